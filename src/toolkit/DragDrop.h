@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QWidget;
+
+namespace toolkit {
+
+class Cell;
+
+enum class DropEffect { None = 0, Move = 2 };
+
+// Clipboard formats a drag can carry.
+enum class ClipFormat { Text = 1, Bitmap = 8 };
+
+// What a drag carries: a picture, a text, or nothing.
+class DataObject {
+public:
+    void clear() { *this = DataObject(); }
+    void setPicture(const QPixmap& picture)
+    {
+        picture_ = picture;
+        format_ = ClipFormat::Bitmap;
+        hasData_ = true;
+    }
+    void setText(const QString& text)
+    {
+        text_ = text;
+        format_ = ClipFormat::Text;
+        hasData_ = true;
+    }
+    bool hasFormat(ClipFormat format) const { return hasData_ && format_ == format; }
+    const QPixmap& picture() const { return picture_; }
+    const QString& text() const { return text_; }
+
+private:
+    bool hasData_ = false;
+    ClipFormat format_ = ClipFormat::Text;
+    QPixmap picture_;
+    QString text_;
+};
+
+// The drag-and-drop of one control array. A drag begins only when the window
+// asks (from a left-button press); beginDrag returns once it has ended, after
+// the drag start on the source, the drop on the target and the drag complete
+// on the source have run, in that order.
+//
+// Drags never leave the array: a drop that did not come from this array is
+// refused, and a drag that ends anywhere but on one of its cells completes
+// with no effect, even if another program took it as a move.
+class DragArray : public QObject {
+    Q_OBJECT
+public:
+    struct Handlers {
+        std::function<void(int source, DataObject& data, DropEffect& allowed)> dragStart;
+        std::function<void(int target, const DataObject& data, DropEffect& effect)> drop;
+        std::function<void(int source, DropEffect effect)> dragComplete;
+        // Optional: lets the pointer show a refusal while the drag still moves
+        // (an occupied cell). The drop handler alone decides.
+        std::function<bool(int target, const DataObject& data)> wouldAccept;
+    };
+
+    explicit DragArray(Handlers handlers, QObject* parent = nullptr);
+
+    // The drag setup of a cell: it starts no drag by itself and takes drops.
+    void setUp(Cell* cell);
+
+    void beginDrag(Cell* source);
+
+    // Where the pointer is let go, for tests that cannot drive a real drag:
+    // the returned widget receives the drop (nullptr: nowhere). An empty
+    // script brings the real drag back.
+    using ReleaseScript = std::function<QWidget*(Cell* source)>;
+    static void setReleaseScript(ReleaseScript script);
+
+    // Called by the cells.
+    void dragEnter(Cell* target, QDragEnterEvent* event);
+    void dragMove(Cell* target, QDragMoveEvent* event);
+    void dropOn(Cell* target, QDropEvent* event);
+
+private:
+    struct Session;
+
+    bool ownsDrag(const QDropEvent* event) const;
+    DropEffect deliverDrop(Cell* target);
+    void runRealDrag(Cell* source, const DataObject& data);
+
+    Handlers handlers_;
+    static Session* active_;
+};
+
+}  // namespace toolkit

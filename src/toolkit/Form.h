@@ -1,0 +1,135 @@
+#pragma once
+
+#include "toolkit/Design.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QGroupBox;
+
+namespace toolkit {
+
+class Cell;
+class ImageCell;
+class TextBox;
+class FormSet;
+
+// The top-level widget of a loaded window: a fixed client area with the
+// design's background picture. Closing it from the title bar unloads the form.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    FormWindow(const QPixmap& background, const QSize& clientSize);
+
+signals:
+    void closeRequested();
+    void backgroundMouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap background_;
+};
+
+// One window of the program. The object lives from its first use to the end
+// of the program and keeps the window's own variables (the members of a
+// subclass); its controls exist only while it is loaded. Loading builds them
+// from the design and runs the load handler; unloading runs the unload
+// handler and then destroys them, safely even while a handler of this very
+// window is still running.
+class Form : public QObject {
+    Q_OBJECT
+public:
+    explicit Form(QString name);
+    ~Form() override;
+
+    const QString& name() const { return name_; }
+
+    void load();
+    void show();
+    void hide();
+    void unload();
+
+    bool isLoaded() const { return window_ != nullptr; }
+    bool isVisible() const;
+
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // The controls of the loaded window. Asking for a control the design does
+    // not have is a fault of the program and ends it with a message.
+    QWidget* control(const QString& name, int index = -1) const;
+    ImageCell* image(const QString& name, int index = -1) const;
+    TextBox* textBox(const QString& name, int index = -1) const;
+    QLabel* label(const QString& name, int index = -1) const;
+    QPushButton* button(const QString& name, int index = -1) const;
+    QGroupBox* frame(const QString& name, int index = -1) const;
+    FormWindow* window() const { return window_; }
+
+    void setFormSet(FormSet* set) { set_ = set; }
+
+protected:
+    virtual FormDesign design() const = 0;
+    // Connects the control events to the window's handlers; runs after the
+    // controls are built and before the load handler.
+    virtual void wire() {}
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+
+private:
+    template <class T>
+    T* typed(const QString& name, int index) const;
+
+    QString name_;
+    QPointer<FormWindow> window_;
+    QHash<QString, QWidget*> controls_;
+    FormSet* set_ = nullptr;
+};
+
+// The program's windows by name, each created on first use. The program ends
+// when the last loaded window is unloaded.
+class FormSet {
+public:
+    FormSet();
+    ~FormSet();
+
+    void define(const QString& name, std::function<std::unique_ptr<Form>()> make);
+    Form& named(const QString& name);
+    template <class T>
+    T& get(const QString& name)
+    {
+        return static_cast<T&>(named(name));
+    }
+    bool isCreated(const QString& name) const { return forms_.count(name) != 0; }
+
+    int loadedCount() const;
+
+    // What happens when no window is loaded any more: by default the event
+    // loop ends with status 0. Tests record it instead.
+    void setOnLastUnloaded(std::function<void()> action) { onLastUnloaded_ = std::move(action); }
+
+    // The set of the running program, for the windows' navigation.
+    static FormSet& current();
+
+private:
+    friend class Form;
+    void formUnloaded();
+
+    std::map<QString, std::function<std::unique_ptr<Form>()>> makers_;
+    std::map<QString, std::unique_ptr<Form>> forms_;
+    std::function<void()> onLastUnloaded_;
+    FormSet* previous_;
+};
+
+}  // namespace toolkit
