@@ -22,7 +22,7 @@ FailureHandler& handler()
     std::fprintf(stderr, "%s\n", text.constData());
     std::fflush(stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Зернита"), problem, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Зернита — ошибка"), problem, QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("Закрыть"));
         box.exec();
     }

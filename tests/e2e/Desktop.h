@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// A private X server with the game on it, driven by a real pointer and
+// keyboard (xdotool) and watched through screenshots, as a child would meet
+// the program. Each Desktop starts its own Xvfb on a free display and stops
+// it, and the program, when it goes away.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool isReady() const { return !display_.isEmpty(); }
+    const QString& display() const { return display_; }
+
+    // The game as built, beside its asset tree.
+    static QString gameExecutable();
+
+    // Starts a program on this display (by default the game).
+    void launch(const QString& program = gameExecutable(), const QStringList& arguments = {});
+    QProcess& process() { return program_; }
+
+    // A visible window with exactly this title, or 0 when none shows up in time.
+    quint64 waitForWindow(const QString& title, int timeoutMs = 10000);
+    bool waitForWindowGone(quint64 window, int timeoutMs = 5000);
+    bool isWindowVisible(quint64 window);
+    // The window's client area on the screen.
+    QRect geometry(quint64 window);
+
+    void moveMouse(QPoint at);
+    void press(int button = 1);
+    void release(int button = 1);
+    void click(QPoint at, int button = 1);
+    // A left-button drag with the pointer moving in steps, as a hand does.
+    void drag(QPoint from, QPoint to);
+    void key(const QString& keysym);
+    // The close box of the window's title bar.
+    void closeWindow(quint64 window);
+
+    QImage screenshot();
+    // The screen's pixel at a point, from a fresh screenshot.
+    QRgb pixel(QPoint at) { return screenshot().pixel(at); }
+
+    // Waits for the program to end; false on a timeout or a crash.
+    bool waitForExit(int timeoutMs, int* exitCode);
+    QByteArray standardError();
+
+    // Runs a command on this display and returns what it printed.
+    QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+
+private:
+    void xdotool(const QStringList& arguments);
+
+    QProcess server_;
+    QProcess program_;
+    QString display_;
+    QByteArray stderr_;
+};

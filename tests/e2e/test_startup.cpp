@@ -1,0 +1,157 @@
+#include "e2e/Desktop.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A copy of the game and its tree in a folder whose name has a blank and
+// Cyrillic letters, so that one file of it can be broken.
+class GameCopy {
+public:
+    GameCopy() : folder_(dir_.path() + QStringLiteral("/игра с пробелом"))
+    {
+        QDir().mkpath(folder_);
+        QFile::copy(Desktop::gameExecutable(), folder_ + QStringLiteral("/zernita"));
+        QFile::setPermissions(folder_ + QStringLiteral("/zernita"),
+                              QFile::permissions(Desktop::gameExecutable()));
+        for (const char* sub : {"cursor", "ideaimg", "imagin", "kroko"})
+            copyTree(QStringLiteral(ZERNITA_BIN_DIR "/") + QLatin1String(sub), folder_ + QLatin1Char('/') + QLatin1String(sub));
+    }
+    QString executable() const { return folder_ + QStringLiteral("/zernita"); }
+    QString file(const QString& relative) const { return folder_ + QLatin1Char('/') + relative; }
+
+private:
+    static void copyTree(const QString& from, const QString& to)
+    {
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + source.mid(from.size());
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The frame header of a baseline JPEG made to claim a picture of 60000 × 60000.
+QByteArray withHugeHeader(QByteArray jpeg)
+{
+    const int sof = jpeg.indexOf("\xFF\xC0");
+    if (sof >= 0) {
+        for (int at : {sof + 5, sof + 7}) {
+            jpeg[at] = char(60000 >> 8);
+            jpeg[at + 1] = char(60000 & 0xFF);
+        }
+    }
+    return jpeg;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuOpensAndClosingItEndsTheProgram();
+    void brokenFileIsReportedAndEndsTheProgram_data();
+    void brokenFileIsReportedAndEndsTheProgram();
+};
+
+void StartupTest::menuOpensAndClosingItEndsTheProgram()
+{
+    Desktop desktop;
+    QVERIFY(desktop.isReady());
+    desktop.launch();
+    const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
+    QVERIFY(menu);
+    QCOMPARE(desktop.geometry(menu).size(), QSize(598, 397));
+
+    desktop.closeWindow(menu);
+    int status = -1;
+    QVERIFY(desktop.waitForExit(5000, &status));
+    QCOMPARE(status, 0);
+}
+
+void StartupTest::brokenFileIsReportedAndEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("needsMouseMove");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("cursor missing") << "cursor/h_point.cur" << "remove" << false << "файл не найден";
+    QTest::newRow("cursor truncated") << "cursor/h_point.cur" << "truncate" << false << "обрезан";
+    QTest::newRow("cursor garbage") << "cursor/h_point.cur" << "garbage" << false << "не является курсором";
+    QTest::newRow("button picture missing") << "ideaimg/z11.jpg" << "remove" << true << "файл не найден";
+    QTest::newRow("button picture empty") << "ideaimg/z11.jpg" << "empty" << true << "файл пуст";
+    QTest::newRow("button picture garbage") << "ideaimg/z22.jpg" << "garbage" << true << "не является картинкой";
+    QTest::newRow("button picture truncated") << "ideaimg/z33.jpg" << "truncate" << true << "обрезан";
+    QTest::newRow("button picture huge") << "ideaimg/z44.jpg" << "huge" << true << "слишком велика";
+}
+
+void StartupTest::brokenFileIsReportedAndEndsTheProgram()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(bool, needsMouseMove);
+    QFETCH(QString, problem);
+
+    GameCopy game;
+    const QString path = game.file(file);
+    const QByteArray good = read(path);
+    QVERIFY(!good.isEmpty());
+    if (damage == "remove")
+        QVERIFY(QFile::remove(path));
+    else if (damage == "empty")
+        write(path, {});
+    else if (damage == "garbage")
+        write(path, QByteArray(3000, '\x5a'));
+    else if (damage == "truncate")
+        write(path, good.left(good.size() / 2));
+    else if (damage == "huge")
+        write(path, withHugeHeader(good));
+
+    Desktop desktop;
+    QVERIFY(desktop.isReady());
+    desktop.launch(game.executable());
+    if (needsMouseMove) {
+        const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
+        QVERIFY(menu);
+        const QRect area = desktop.geometry(menu);
+        desktop.moveMouse(area.topLeft() + QPoint(20, 20));
+        desktop.moveMouse(area.topLeft() + QPoint(30, 25));
+    }
+    const quint64 box = desktop.waitForWindow(QStringLiteral("Зернита — ошибка"));
+    QVERIFY2(box, "no error message on the screen");
+    desktop.moveMouse(desktop.geometry(box).center());
+    desktop.key(QStringLiteral("Return"));
+
+    int status = 0;
+    QVERIFY2(desktop.waitForExit(5000, &status), "the program crashed or did not end");
+    QVERIFY(status != 0);
+    const QString said = QString::fromLocal8Bit(desktop.standardError());
+    QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(said));
+    QVERIFY2(said.contains(problem), qPrintable(said));
+}
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "test_startup.moc"
