@@ -1,0 +1,21 @@
+#pragma once
+// The hand cursor, written as a Windows .cur file byte by byte.
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+
+namespace artgen {
+
+class IconLibrary;
+
+constexpr int kCursorSide = 32;
+
+// A white-gloved pointing hand with a black outline; *hotSpot receives the
+// tip of the index finger.
+QImage drawHandCursor(const IconLibrary &icons, QPoint *hotSpot);
+
+// One 32 × 32 image, 32-bit BGRA plus the AND mask (1 = transparent).
+QByteArray encodeCursor(const QImage &image, QPoint hotSpot);
+
+} // namespace artgen

@@ -1,0 +1,273 @@
+// zernita-artgen: draws every picture of the game, its hand cursor and its
+// song from the sources in content/ and the emoji icon set.
+//
+//   zernita-artgen --content <dir> --icons <icons.json> --tree <dir> --builtin <dir>
+//
+// --tree receives the asset tree that the game reads beside its executable;
+// --builtin receives the pictures compiled into the windows.
+
+#include "cup.h"
+#include "cursor.h"
+#include "iconset.h"
+#include "licence.h"
+#include "menu.h"
+#include "output.h"
+#include "scene.h"
+#include "song.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QSet>
+#include <QtConcurrent>
+
+#include <functional>
+
+using namespace artgen;
+
+namespace {
+
+struct PictureFolder {
+    const char *folder; // relative to the tree
+    const char *scene;  // content/scenes/<scene>.scene
+    int columns;
+    int rows;
+};
+
+// The eight pictures of the puzzle window and the ten story pictures.
+const PictureFolder kPictureFolders[] = {
+    {"imagin/animal/dog2", "dog2", 5, 7},    {"imagin/pflantz/zwet", "zwet", 5, 7},
+    {"imagin/animal/bose", "bose", 5, 7},    {"imagin/pflantz/zwet1", "zwet1", 5, 7},
+    {"imagin/pflantz/zwet3", "zwet3", 5, 7}, {"imagin/animal/dog1", "dog1", 5, 7},
+    {"imagin/animal/pingvin", "pingvin", 5, 7}, {"imagin/animal/dog3", "dog3", 5, 7},
+    {"kroko/img1", "kroko1", 5, 5},          {"kroko/img2", "kroko2", 5, 5},
+    {"kroko/img3", "kroko3", 5, 5},          {"kroko/img4", "kroko4", 5, 5},
+    {"kroko/img5", "kroko5", 5, 5},          {"kroko/img6", "kroko6", 5, 5},
+    {"kroko/img7", "kroko7", 5, 5},          {"kroko/img8", "kroko8", 5, 5},
+    {"kroko/img9", "kroko9", 5, 5},          {"kroko/img10", "kroko10", 5, 5},
+};
+
+const char *const kTreeRoots[] = {"cursor", "ideaimg", "imagin", "kroko"};
+
+// Menu buttons in the tree: z11 … z44 normal, z111 … z444 lit, sized to
+// their cells in pixels.
+QString buttonFile(int index, bool lit)
+{
+    const QString digit = QString::number(index + 1);
+    return QStringLiteral("ideaimg/z") + digit.repeated(lit ? 3 : 2) + QStringLiteral(".jpg");
+}
+
+QString cupStageFile(int stage)
+{
+    return QStringLiteral("ideaimg/") + QString::number(stage).repeated(2) + QStringLiteral(".jpg");
+}
+
+// Every file of the tree, relative to it.
+QSet<QString> expectedTree()
+{
+    QSet<QString> files;
+    files.insert(QStringLiteral("cursor/h_point.cur"));
+    files.insert(QStringLiteral("ideaimg/3405m.wav"));
+    for (int i = 0; i < kMenuButtons; ++i) {
+        files.insert(buttonFile(i, false));
+        files.insert(buttonFile(i, true));
+    }
+    for (int k = 1; k <= kCupStages; ++k)
+        files.insert(cupStageFile(k));
+    for (const PictureFolder &f : kPictureFolders)
+        for (int n = 0; n <= f.columns * f.rows; ++n)
+            files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.folder)).arg(n));
+    return files;
+}
+
+// Files left over from an older generation would make the tree wrong.
+void removeStrays(const QString &tree, const QSet<QString> &expected)
+{
+    const QDir root(tree);
+    for (const char *top : kTreeRoots) {
+        QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!expected.contains(root.relativeFilePath(path)))
+                QFile::remove(path);
+        }
+    }
+}
+
+QString loadFonts(const QString &fontDir)
+{
+    QString family;
+    for (const char *file : {"Andika-Regular.ttf", "Andika-Bold.ttf"}) {
+        const QString path = QDir(fontDir).filePath(QLatin1String(file));
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0)
+            throw ContentError(QStringLiteral("cannot load the font %1 (install fonts-sil-andika)").arg(path));
+        family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    return family;
+}
+
+QSize canvasOf(const PictureFolder &f)
+{
+    return QSize(f.columns * kPieceSide, f.rows * kPieceSide);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Nothing is shown: the pictures are painted offscreen, but text needs
+    // a GUI application for its fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zernita-artgen"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the pictures, cursor and song of Зернита."));
+    parser.addHelpOption();
+    const QCommandLineOption contentOpt(QStringLiteral("content"), QStringLiteral("Folder of the content sources."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption iconsOpt(QStringLiteral("icons"), QStringLiteral("The emoji icon set (icons.json)."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption treeOpt(QStringLiteral("tree"), QStringLiteral("Where the asset tree goes."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption builtinOpt(QStringLiteral("builtin"),
+                                        QStringLiteral("Where the pictures built into the windows go."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption fontsOpt(QStringLiteral("fonts"), QStringLiteral("Folder holding the Andika fonts."),
+                                      QStringLiteral("dir"), QStringLiteral(ZERNITA_ANDIKA_DIR));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Print how long each part takes."));
+    parser.addOptions({contentOpt, iconsOpt, treeOpt, builtinOpt, fontsOpt, verboseOpt});
+    parser.process(app);
+    for (const QCommandLineOption &o : {contentOpt, iconsOpt, treeOpt, builtinOpt}) {
+        if (!parser.isSet(o)) {
+            qCritical("zernita-artgen: --%s is required (see --help)", qPrintable(o.names().first()));
+            return 2;
+        }
+    }
+    const QDir content(parser.value(contentOpt));
+    const QString iconsPath = parser.value(iconsOpt);
+    const QDir tree(parser.value(treeOpt));
+    const QDir builtin(parser.value(builtinOpt));
+    const bool verbose = parser.isSet(verboseOpt);
+    QElapsedTimer clock;
+    clock.start();
+
+    try {
+        const QString family = loadFonts(parser.value(fontsOpt));
+        auto mark = [&](const char *what) {
+            if (verbose)
+                qInfo("%-24s %6lld ms", what, clock.elapsed());
+        };
+
+        IconSet iconSet;
+        QString error;
+        if (!iconSet.load(iconsPath, &error))
+            throw ContentError(error);
+
+        // Read every source first, so a mistake stops us before any file is
+        // written and the workers only ever read shared data.
+        QHash<QString, Scene> scenes;
+        QStringList sceneNames = {QStringLiteral("title"), QStringLiteral("background")};
+        for (const PictureFolder &f : kPictureFolders)
+            sceneNames.append(QLatin1String(f.scene));
+        QStringList iconNames = {QStringLiteral("backhand-index-pointing-up")};
+        for (const QString &name : sceneNames) {
+            const Scene scene = loadScene(content.filePath(QStringLiteral("scenes/%1.scene").arg(name)));
+            for (const QString &icon : scene.iconNames()) {
+                if (!iconSet.contains(icon))
+                    throw ContentError(QStringLiteral("%1: the icon set has no '%2'").arg(scene.path, icon));
+                if (!iconNames.contains(icon))
+                    iconNames.append(icon);
+            }
+            scenes.insert(name, scene);
+        }
+        QHash<QString, QByteArray> documents;
+        for (const QString &icon : iconNames)
+            documents.insert(icon, iconSet.svg(icon));
+        const IconLibrary icons(documents);
+        mark("sources read");
+        const Score score = loadScore(content.filePath(QStringLiteral("song.score")));
+        const QString licence = iconSetLicence(iconsPath);
+
+        auto treeFile = [&](const QString &rel) { return tree.filePath(rel); };
+        auto builtinFile = [&](const QString &name) { return builtin.filePath(name); };
+
+        struct Job {
+            QString name;
+            std::function<void()> run;
+        };
+        QList<Job> jobs;
+        for (const PictureFolder &f : kPictureFolders) {
+            jobs.append({QLatin1String(f.folder), [&, f] {
+                const QImage picture = renderScene(scenes.value(QLatin1String(f.scene)), canvasOf(f), icons);
+                writePuzzle(picture, treeFile(QLatin1String(f.folder)), f.columns, f.rows);
+            }});
+        }
+        jobs.append({QStringLiteral("menu"), [&] {
+            const QImage scene = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
+            writeJpeg(drawTitle(scene, family), builtinFile(QStringLiteral("title.jpg")));
+            for (int i = 0; i < kMenuButtons; ++i) {
+                const MenuButton &b = menuButton(i);
+                writeJpeg(drawButton(scene, i, ButtonLook::Label, b.labelSize, family),
+                          builtinFile(QStringLiteral("label%1.jpg").arg(i)));
+                writeJpeg(drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family), treeFile(buttonFile(i, false)));
+                writeJpeg(drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family), treeFile(buttonFile(i, true)));
+            }
+        }});
+        jobs.append({QStringLiteral("background"), [&] {
+            writeJpeg(renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons),
+                      builtinFile(QStringLiteral("background.jpg")));
+        }});
+        jobs.append({QStringLiteral("cup"), [&] {
+            writeJpeg(drawCupStage(0), builtinFile(QStringLiteral("sheet.jpg")));
+            writeJpeg(drawCupStage(kCupStages), builtinFile(QStringLiteral("cup.jpg")));
+            for (int k = 1; k <= kCupStages; ++k)
+                writeJpeg(drawCupStage(k), treeFile(cupStageFile(k)));
+        }});
+        jobs.append({QStringLiteral("cursor"), [&] {
+            QPoint hotSpot;
+            const QImage hand = drawHandCursor(icons, &hotSpot);
+            writeBytes(encodeCursor(hand, hotSpot), treeFile(QStringLiteral("cursor/h_point.cur")));
+        }});
+        jobs.append({QStringLiteral("song"), [&] { writeBytes(encodeWav(synthesise(score)), treeFile(QStringLiteral("ideaimg/3405m.wav"))); }});
+        jobs.append({QStringLiteral("texts"), [&] {
+            writeBytes((score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                       builtinFile(QStringLiteral("song_lines.txt")));
+            writeBytes(licence.toUtf8(), builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")));
+        }});
+
+        QMutex mutex;
+        QStringList failures;
+        // The song takes longest; start it first so it overlaps the pictures.
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job &x, const Job &y) {
+            return (x.name == QLatin1String("song")) > (y.name == QLatin1String("song"));
+        });
+        QtConcurrent::blockingMap(jobs, [&](const Job &job) {
+            try {
+                QElapsedTimer timer;
+                timer.start();
+                job.run();
+                if (verbose)
+                    qInfo("%-24s %6lld ms", qPrintable(job.name), timer.elapsed());
+            } catch (const std::exception &e) {
+                QMutexLocker lock(&mutex);
+                failures.append(QString::fromUtf8(e.what()));
+            }
+        });
+        if (!failures.isEmpty()) {
+            failures.sort();
+            throw ContentError(failures.join(QLatin1Char('\n')));
+        }
+        removeStrays(tree.absolutePath(), expectedTree());
+        mark("all written");
+    } catch (const std::exception &e) {
+        qCritical("zernita-artgen: %s", e.what());
+        return 1;
+    }
+    return 0;
+}
