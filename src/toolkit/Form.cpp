@@ -131,9 +131,9 @@ void Form::show()
         load();
     // A window opens centred on the screen, every time.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window_->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window_->move(frame.topLeft());
+        QRect client(QPoint(), window_->size());
+        client.moveCenter(screen->availableGeometry().center());
+        window_->setGeometry(client);
     }
     window_->show();
     window_->raise();
@@ -207,7 +207,7 @@ namespace {
 FormSet* g_current = nullptr;
 }
 
-FormSet::FormSet() : previous_(g_current)
+FormSet::FormSet() : checker_(std::make_unique<QObject>()), previous_(g_current)
 {
     g_current = this;
     onLastUnloaded_ = [] { QCoreApplication::exit(0); };
@@ -256,8 +256,13 @@ int FormSet::loadedCount() const
 
 void FormSet::formUnloaded()
 {
-    if (loadedCount() == 0 && onLastUnloaded_)
-        onLastUnloaded_();
+    QMetaObject::invokeMethod(
+        checker_.get(),
+        [this] {
+            if (loadedCount() == 0 && onLastUnloaded_)
+                onLastUnloaded_();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace toolkit

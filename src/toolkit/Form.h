@@ -115,8 +115,10 @@ public:
 
     int loadedCount() const;
 
-    // What happens when no window is loaded any more: by default the event
-    // loop ends with status 0. Tests record it instead.
+    // What happens when no window is loaded any more once the handler that
+    // unloaded the last one has returned (a menu click unloads the menu
+    // before it loads the next window): by default the event loop ends with
+    // status 0. Tests record it instead.
     void setOnLastUnloaded(std::function<void()> action) { onLastUnloaded_ = std::move(action); }
 
     // The set of the running program, for the windows' navigation.
@@ -129,6 +131,8 @@ private:
     std::map<QString, std::function<std::unique_ptr<Form>()>> makers_;
     std::map<QString, std::unique_ptr<Form>> forms_;
     std::function<void()> onLastUnloaded_;
+    // Carries the deferred end-of-program check; gone with the set.
+    std::unique_ptr<QObject> checker_;
     FormSet* previous_;
 };
 

@@ -1,0 +1,248 @@
+#include "toolkit/Controls.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Form.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace toolkit;
+
+namespace {
+
+// A window with a captioned frame holding a label and a small control array,
+// a button beside it, and a variable of its own.
+class SampleForm : public Form {
+public:
+    explicit SampleForm(QString name) : Form(std::move(name)) {}
+
+    int visits = 0;
+    int unloads = 0;
+    bool controlsExistedAtLoad = false;
+    std::function<void()> onClick;
+
+protected:
+    FormDesign design() const override
+    {
+        FormDesign d;
+        d.caption = QStringLiteral("Образец");
+        d.clientWidth = 4500;
+        d.clientHeight = 3000;
+        d.controls.push_back({ControlKind::Frame, QStringLiteral("box"), -1, {}, {150, 150, 3000, 2400},
+                              QStringLiteral("Рамка")});
+        d.controls.push_back({ControlKind::Label, QStringLiteral("lab"), -1, QStringLiteral("box"),
+                              {150, 300, 2400, 300}, QStringLiteral("Исходный текст")});
+        for (int i = 1; i <= 2; ++i)
+            d.controls.push_back({ControlKind::Image, QStringLiteral("cell"), i, QStringLiteral("box"),
+                                  {150 + 960 * (i - 1), 900, 975, 975}, {}, {}, true});
+        d.controls.push_back({ControlKind::Button, QStringLiteral("go"), -1, {}, {3300, 150, 1050, 600},
+                              QStringLiteral("Дальше")});
+        return d;
+    }
+    void wire() override
+    {
+        connect(button(QStringLiteral("go")), &QPushButton::clicked, this, [this] {
+            if (onClick)
+                onClick();
+        });
+    }
+    void onLoad() override
+    {
+        ++visits;
+        controlsExistedAtLoad = label(QStringLiteral("lab")) != nullptr;
+    }
+    void onUnload() override { ++unloads; }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Failed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void twipsBecomePixels_data();
+    void twipsBecomePixels();
+    void loadBuildsTheDesignThenRunsTheLoadHandler();
+    void variablesSurviveAnUnloadWhileControlsComeBackAsDesigned();
+    void aHandlerMayUnloadItsOwnWindow();
+    void closingFromTheTitleBarUnloads();
+    void programEndsWhenNoWindowIsLoaded();
+    void aWindowOpensCentred();
+    void askingForAMissingControlIsAFailure();
+
+private:
+    std::unique_ptr<FormSet> set_;
+    int ends_ = 0;
+    SampleForm& form(const QString& name) { return set_->get<SampleForm>(name); }
+};
+
+void FormsTest::init()
+{
+    set_ = std::make_unique<FormSet>();
+    ends_ = 0;
+    set_->setOnLastUnloaded([this] { ++ends_; });
+    for (const char* name : {"first", "second"})
+        set_->define(QLatin1String(name), [name] { return std::make_unique<SampleForm>(QLatin1String(name)); });
+    setFailureHandler([](const QString& problem) { throw Failed(problem.toStdString()); });
+}
+
+void FormsTest::cleanup()
+{
+    setFailureHandler({});
+    set_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void FormsTest::twipsBecomePixels_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("a board cell") << 975 << 65;
+    QTest::newRow("the cell pitch") << 960 << 64;
+    QTest::newRow("menu width") << 8970 << 598;
+    QTest::newRow("menu height") << 5955 << 397;
+    QTest::newRow("a frame border") << 120 << 8;
+    QTest::newRow("rounds half up") << 7 << 0;
+    QTest::newRow("rounds half up, above") << 8 << 1;
+}
+
+void FormsTest::twipsBecomePixels()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(px(twips), pixels);
+}
+
+void FormsTest::loadBuildsTheDesignThenRunsTheLoadHandler()
+{
+    SampleForm& f = form(QStringLiteral("first"));
+    QVERIFY(!f.isLoaded());
+    f.load();
+    QVERIFY(f.isLoaded());
+    QVERIFY(f.controlsExistedAtLoad);
+    QCOMPARE(f.visits, 1);
+    QCOMPARE(f.caption(), QStringLiteral("Образец"));
+    QCOMPARE(f.window()->size(), QSize(300, 200));
+    QCOMPARE(f.frame(QStringLiteral("box"))->title(), QStringLiteral("Рамка"));
+    // Positions are relative to the container, and arrays keep their indices.
+    QCOMPARE(f.image(QStringLiteral("cell"), 2)->geometry(), QRect(74, 60, 65, 65));
+    QCOMPARE(f.image(QStringLiteral("cell"), 2)->parentWidget(), f.frame(QStringLiteral("box")));
+    QCOMPARE(f.image(QStringLiteral("cell"), 2)->index(), 2);
+    QVERIFY(f.image(QStringLiteral("cell"), 1)->isEmpty());
+}
+
+void FormsTest::variablesSurviveAnUnloadWhileControlsComeBackAsDesigned()
+{
+    SampleForm& f = form(QStringLiteral("first"));
+    f.load();
+    f.label(QStringLiteral("lab"))->setText(QStringLiteral("Изменено"));
+    f.image(QStringLiteral("cell"), 1)->setPicture(QPixmap(10, 10));
+    f.unload();
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(f.unloads, 1);
+
+    f.load();
+    QCOMPARE(f.visits, 2);
+    QCOMPARE(&form(QStringLiteral("first")), &f);
+    QCOMPARE(f.label(QStringLiteral("lab"))->text(), QStringLiteral("Исходный текст"));
+    QVERIFY(f.image(QStringLiteral("cell"), 1)->isEmpty());
+}
+
+void FormsTest::aHandlerMayUnloadItsOwnWindow()
+{
+    SampleForm& first = form(QStringLiteral("first"));
+    first.load();
+    first.show();
+    QPointer<QWidget> oldWindow = first.window();
+    QPointer<QLabel> oldLabel = first.label(QStringLiteral("lab"));
+    first.onClick = [&] {
+        first.unload();
+        // The handler goes on after the unload: its widgets must still be there.
+        QVERIFY(oldLabel);
+        oldLabel->setText(QStringLiteral("после выгрузки"));
+        form(QStringLiteral("second")).load();
+        form(QStringLiteral("second")).show();
+    };
+    first.button(QStringLiteral("go"))->click();
+
+    QVERIFY(!first.isLoaded());
+    QVERIFY(form(QStringLiteral("second")).isVisible());
+    settle();
+    // For a moment no window was loaded; the program must not end for that.
+    QCOMPARE(ends_, 0);
+    QVERIFY(!oldWindow);
+}
+
+void FormsTest::closingFromTheTitleBarUnloads()
+{
+    SampleForm& f = form(QStringLiteral("first"));
+    f.load();
+    f.show();
+    f.window()->close();
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(f.unloads, 1);
+    settle();
+    QCOMPARE(ends_, 1);
+}
+
+void FormsTest::programEndsWhenNoWindowIsLoaded()
+{
+    form(QStringLiteral("first")).load();
+    form(QStringLiteral("second")).load();
+    form(QStringLiteral("first")).unload();
+    settle();
+    QCOMPARE(ends_, 0);
+    form(QStringLiteral("second")).hide();
+    settle();
+    QCOMPARE(ends_, 0);
+    form(QStringLiteral("second")).unload();
+    QCOMPARE(ends_, 0);  // not while the unloading handler still runs
+    settle();
+    QCOMPARE(ends_, 1);
+    // Unloading what is not loaded changes nothing.
+    form(QStringLiteral("second")).unload();
+    settle();
+    QCOMPARE(ends_, 1);
+}
+
+void FormsTest::aWindowOpensCentred()
+{
+    SampleForm& f = form(QStringLiteral("first"));
+    f.load();
+    f.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(f.window()->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(f.window()->geometry().center().y() - screen.center().y()) <= 1);
+    f.window()->move(0, 0);
+    f.hide();
+    f.show();
+    QVERIFY(qAbs(f.window()->geometry().center().x() - screen.center().x()) <= 1);
+}
+
+void FormsTest::askingForAMissingControlIsAFailure()
+{
+    SampleForm& f = form(QStringLiteral("first"));
+    f.load();
+    QVERIFY_THROWS_EXCEPTION(Failed, f.image(QStringLiteral("cell"), 0));
+    QVERIFY_THROWS_EXCEPTION(Failed, f.image(QStringLiteral("lab")));
+    f.unload();
+    QVERIFY_THROWS_EXCEPTION(Failed, f.label(QStringLiteral("lab")));
+}
+
+QTEST_MAIN(FormsTest)
+#include "test_forms.moc"
