@@ -33,7 +33,9 @@ void Cell::mousePressEvent(QMouseEvent* event)
 
 void Cell::mouseMoveEvent(QMouseEvent* event)
 {
-    QFrame::mouseMoveEvent(event);
+    // The move belongs to this cell. Left unaccepted it would travel on to the
+    // window, which would take it for a move over its background as well.
+    event->accept();
     emit mouseMoved(index_);
 }
 
