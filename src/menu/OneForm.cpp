@@ -2,9 +2,32 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "menu/AboutBox.h"
+#include "menu/MenuButtons.h"
 #include "toolkit/Controls.h"
+#include "toolkit/CursorFile.h"
+#include "toolkit/Picture.h"
 
 using namespace toolkit;
+
+namespace {
+
+const QString kButtons = QStringLiteral("i2");
+const QString kHandCursor = QStringLiteral("\\cursor\\h_point.cur");
+
+constexpr TwipRect kButtonRects[menu::kButtonCount] = {
+    {720, 3390, 6180, 720},
+    {1560, 4245, 6225, 690},
+    {4290, 2400, 4125, 690},
+    {7185, 5280, 1590, 615},
+};
+
+// Each button reads the hand cursor file for itself, in this order.
+constexpr int kCursorOrder[menu::kButtonCount] = {0, 1, 3, 2};
+
+enum Button { DoTask = 0, AssemblePicture = 1, About = 2, Exit = 3 };
+
+}  // namespace
 
 OneForm::OneForm() : Form(windows::kOneForm) {}
 
@@ -15,15 +38,12 @@ FormDesign OneForm::design() const
     d.clientWidth = 8970;
     d.clientHeight = 5955;
     d.background = QStringLiteral(":/builtin/title.jpg");
-    const struct {
-        TwipRect rect;
-    } buttons[] = {{{720, 3390, 6180, 720}}, {{1560, 4245, 6225, 690}}, {{4290, 2400, 4125, 690}}, {{7185, 5280, 1590, 615}}};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < menu::kButtonCount; ++k) {
         ControlDesign cell;
         cell.kind = ControlKind::Image;
-        cell.name = QStringLiteral("i2");
+        cell.name = kButtons;
         cell.index = k;
-        cell.rect = buttons[k].rect;
+        cell.rect = kButtonRects[k];
         cell.stretch = true;
         cell.picture = QStringLiteral(":/builtin/label%1.jpg").arg(k);
         d.controls.push_back(cell);
@@ -33,30 +53,66 @@ FormDesign OneForm::design() const
 
 void OneForm::wire()
 {
-    for (int k = 0; k < 4; ++k)
-        connect(image(QStringLiteral("i2"), k), &Cell::clicked, this, &OneForm::i2_Click);
+    connect(window(), &FormWindow::backgroundMouseMoved, this, &OneForm::Form_MouseMove);
+    for (int k = 0; k < menu::kButtonCount; ++k) {
+        connect(i2(k), &Cell::mouseMoved, this, &OneForm::i2_MouseMove);
+        connect(i2(k), &Cell::clicked, this, &OneForm::i2_Click);
+    }
 }
 
 void OneForm::onLoad()
 {
     AppPath = assets::appPath();
+    for (int k : kCursorOrder)
+        i2(k)->setMouseIcon(loadCursor(assets::path(AppPath, kHandCursor)));
+}
+
+void OneForm::Form_MouseMove()
+{
+    showButtonsAfterMoveOver(menu::kBackground);
+}
+
+void OneForm::i2_MouseMove(int index)
+{
+    i2(index)->setMousePointerCustom();
+    showButtonsAfterMoveOver(index);
 }
 
 void OneForm::i2_Click(int index)
 {
-    FormSet& forms = FormSet::current();
-    if (index == 1) {
-        unload();
-        forms.named(windows::kZernita).load();
-        forms.named(windows::kZernita).show();
-    }
-    if (index == 0) {
-        unload();
-        forms.named(windows::kCommics).load();
-        forms.named(windows::kCommics).show();
-    }
-    if (index == 3) {
+    switch (index) {
+    case DoTask:
+        openInstead(windows::kCommics);
+        break;
+    case AssemblePicture:
+        openInstead(windows::kZernita);
+        break;
+    case About:
+        menu::AboutBox(window()).exec();
+        break;
+    case Exit:
+        // The last window going away ends the program.
         hide();
         unload();
+        break;
     }
+}
+
+ImageCell* OneForm::i2(int index) const
+{
+    return image(kButtons, index);
+}
+
+void OneForm::showButtonsAfterMoveOver(int place)
+{
+    for (const menu::ButtonLook& button : menu::looksAfterMoveOver(place))
+        i2(button.button)->setPicture(loadPicture(assets::path(AppPath, menu::picturePath(button.button, button.look))));
+}
+
+void OneForm::openInstead(const QString& windowName)
+{
+    unload();
+    Form& next = FormSet::current().named(windowName);
+    next.load();
+    next.show();
 }

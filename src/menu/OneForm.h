@@ -2,8 +2,13 @@
 
 #include "toolkit/Form.h"
 
+namespace toolkit {
+class ImageCell;
+}
+
 // The title window: four picture buttons that open the song task, open the
-// picture puzzle, tell about the program and end it.
+// picture puzzle, tell about the program and end it. The button under the
+// mouse is lit and shows the hand.
 class OneForm : public toolkit::Form {
     Q_OBJECT
 public:
@@ -17,5 +22,13 @@ protected:
     void onLoad() override;
 
 private:
+    void Form_MouseMove();
+    void i2_MouseMove(int index);
     void i2_Click(int index);
+
+    toolkit::ImageCell* i2(int index) const;
+    // Sets all four button pictures as a mouse move over place asks, each
+    // read from its file on this very move.
+    void showButtonsAfterMoveOver(int place);
+    void openInstead(const QString& windowName);
 };

@@ -1,0 +1,82 @@
+#include "menu/AboutBox.h"
+
+#include "toolkit/Failure.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace menu {
+namespace {
+
+const QString kLicenceResource = QStringLiteral(":/builtin/fluent-emoji-LICENSE.txt");
+
+QLabel* paragraph(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* heading(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<h2>Зернита</h2>Версия %1").arg(QCoreApplication::applicationVersion()));
+    return label;
+}
+
+}  // namespace
+
+QString pictureSetLicence()
+{
+    QFile file(kLicenceResource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        toolkit::fail(QStringLiteral("Не удалось прочитать текст лицензии набора картинок «%1».").arg(kLicenceResource));
+    return QString::fromUtf8(file.readAll());
+}
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("О программе"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading(this));
+    layout->addWidget(paragraph(
+        QStringLiteral("Игра в картинки для малышей. Здесь можно собрать картинку из кусочков, "
+                       "а можно выполнить задание: собрать десять картинок к песенке, разложить их "
+                       "по порядку вместе со строчками песенки и послушать её."),
+        this));
+    layout->addWidget(paragraph(
+        QStringLiteral("Картинки нарисованы по мотивам набора Fluent Emoji Flat корпорации Microsoft. "
+                       "Набор распространяется по лицензии MIT, её текст ниже."),
+        this));
+
+    auto* licence = new QPlainTextEdit(pictureSetLicence(), this);
+    licence->setObjectName(QStringLiteral("licence"));
+    licence->setReadOnly(true);
+    licence->setLineWrapMode(QPlainTextEdit::NoWrap);
+    licence->setMinimumHeight(160);
+    layout->addWidget(licence);
+
+    layout->addWidget(paragraph(
+        QStringLiteral("Программа построена на библиотеках Qt %1 (The Qt Company и участники проекта Qt), "
+                       "которые распространяются по лицензии GNU LGPL версии 3.")
+            .arg(QString::fromLatin1(qVersion())),
+        this));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    setMinimumWidth(520);
+}
+
+}  // namespace menu

@@ -1,0 +1,55 @@
+#include "menu/MenuButtons.h"
+
+#include <QtGlobal>
+
+namespace menu {
+namespace {
+
+constexpr ButtonLook normal(int button)
+{
+    return {button, Look::Normal};
+}
+
+constexpr ButtonLook lit(int button)
+{
+    return {button, Look::Highlighted};
+}
+
+// The lit button comes first; the others follow in the window's own order,
+// which for the «О программе» button is not the plain one.
+constexpr std::array<ButtonLook, kButtonCount> kOverBackground = {normal(0), normal(1), normal(2), normal(3)};
+constexpr std::array<std::array<ButtonLook, kButtonCount>, kButtonCount> kOverButton = {{
+    {lit(0), normal(1), normal(2), normal(3)},
+    {lit(1), normal(0), normal(2), normal(3)},
+    {lit(2), normal(1), normal(0), normal(3)},
+    {lit(3), normal(0), normal(1), normal(2)},
+}};
+
+struct Pictures {
+    const char16_t* normal;
+    const char16_t* highlighted;
+};
+
+constexpr Pictures kPictures[kButtonCount] = {
+    {u"\\ideaimg\\z11.jpg", u"\\ideaimg\\z111.jpg"},
+    {u"\\ideaimg\\z22.jpg", u"\\ideaimg\\z222.jpg"},
+    {u"\\ideaimg\\z33.jpg", u"\\ideaimg\\z333.jpg"},
+    {u"\\ideaimg\\z44.jpg", u"\\ideaimg\\z444.jpg"},
+};
+
+}  // namespace
+
+const std::array<ButtonLook, kButtonCount>& looksAfterMoveOver(int place)
+{
+    Q_ASSERT(place == kBackground || (place >= 0 && place < kButtonCount));
+    return place == kBackground ? kOverBackground : kOverButton[size_t(place)];
+}
+
+QString picturePath(int button, Look look)
+{
+    Q_ASSERT(button >= 0 && button < kButtonCount);
+    const Pictures& pictures = kPictures[button];
+    return QString::fromUtf16(look == Look::Normal ? pictures.normal : pictures.highlighted);
+}
+
+}  // namespace menu
