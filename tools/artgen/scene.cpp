@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
@@ -216,14 +217,20 @@ QPainterPath smoothPath(const QList<QPointF> &pts)
     return path;
 }
 
-QPainterPath cloudPath(QPointF c, double w)
+// A cloud: a flat-bottomed bar with a few round puffs on top, each cloud
+// shaped a little differently.
+QPainterPath cloudPath(QPointF c, double w, Rng &rng)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill); // overlapping puffs are one cloud, not a chequerboard
-    path.addRoundedRect(QRectF(c.x() - w * 0.5, c.y() - w * 0.12, w, w * 0.24), w * 0.12, w * 0.12);
-    const double lumps[][3] = {{-0.28, -0.08, 0.17}, {-0.05, -0.18, 0.23}, {0.22, -0.1, 0.18}, {0.38, 0.0, 0.1}};
-    for (const auto &l : lumps)
-        path.addEllipse(QPointF(c.x() + l[0] * w, c.y() + l[1] * w), l[2] * w, l[2] * w);
+    const double h = w * rng.range(0.2, 0.28);
+    path.addRoundedRect(QRectF(c.x() - w * 0.5, c.y() - h / 2, w, h), h / 2, h / 2);
+    const int puffs = 2 + rng.below(3);
+    for (int i = 0; i < puffs; ++i) {
+        const double x = -0.32 + 0.64 * (i + rng.range(0.2, 0.8)) / puffs;
+        const double r = w * rng.range(0.13, 0.24) * (1 - std::abs(x));
+        path.addEllipse(QPointF(c.x() + x * w, c.y() - h * 0.25 - r * 0.45), r, r);
+    }
     return path.simplified();
 }
 
@@ -296,6 +303,8 @@ private:
             {QStringLiteral("scatter"), &Renderer::cmdScatter},
             {QStringLiteral("stroke"), &Renderer::cmdStroke},
             {QStringLiteral("leaf"), &Renderer::cmdLeaf},
+            {QStringLiteral("fence"), &Renderer::cmdFence},
+            {QStringLiteral("bunting"), &Renderer::cmdBunting},
         };
         const auto it = handlers.find(name);
         if (it == handlers.end())
@@ -331,6 +340,16 @@ private:
         QPainterPath path;
         path.addRect(canvas());
         fillGradient(a, path, QStringLiteral("top"), QStringLiteral("bottom"));
+        // A glow around the sun makes the sky change across a row as well as
+        // down it, so no two squares of plain sky are the same.
+        if (a.has(QStringLiteral("glow"))) {
+            const QRectF g = a.rect(QStringLiteral("glow"), {});
+            QRadialGradient radial(g.topLeft(), g.width());
+            const QColor c = a.color(QStringLiteral("glowcolor"), QColor(255, 250, 220));
+            radial.setColorAt(0, withAlpha(c, a.number(QStringLiteral("glowalpha"), 0.9)));
+            radial.setColorAt(1, withAlpha(c, 0));
+            m_painter->fillRect(canvas(), radial);
+        }
     }
 
     void cmdBand(Args &a)
@@ -407,7 +426,7 @@ private:
 
     void paintCloud(QPointF c, double w, double alpha)
     {
-        const QPainterPath path = cloudPath(c, w);
+        const QPainterPath path = cloudPath(c, w, m_rng);
         m_painter->save();
         m_painter->setOpacity(alpha);
         QLinearGradient g(0, c.y() - w * 0.4, 0, c.y() + w * 0.12);
@@ -603,6 +622,43 @@ private:
                 p.rotate(m_rng.range(0, 360));
                 const double width = kind == QLatin1String("leaves") ? s * 0.32 : s * 0.45;
                 p.fillPath(leafPath(s, width), pick());
+                p.restore();
+            } else if (kind == QLatin1String("birds")) {
+                // Birds far away, drawn the way children draw them.
+                QPainterPath bird;
+                const double lift = m_rng.range(0.15, 0.4);
+                bird.moveTo(pt + QPointF(-s / 2, -s * lift));
+                bird.quadTo(pt + QPointF(-s / 4, -s * (lift + 0.2)), pt);
+                bird.quadTo(pt + QPointF(s / 4, -s * (lift + 0.2)), pt + QPointF(s / 2, -s * lift));
+                p.strokePath(bird, QPen(pick(), std::max(1.6, s * 0.1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            } else if (kind == QLatin1String("swirls")) {
+                // Wind curls.
+                QPainterPath curl;
+                curl.moveTo(pt + QPointF(-s, 0));
+                curl.cubicTo(pt + QPointF(-s * 0.3, -s * 0.1), pt + QPointF(s * 0.4, 0), pt + QPointF(s * 0.4, -s * 0.25));
+                curl.cubicTo(pt + QPointF(s * 0.4, -s * 0.5), pt + QPointF(s * 0.05, -s * 0.45), pt + QPointF(s * 0.1, -s * 0.25));
+                p.strokePath(curl, QPen(pick(), std::max(1.4, s * 0.07), Qt::SolidLine, Qt::RoundCap));
+            } else if (kind == QLatin1String("hearts")) {
+                QPainterPath heart;
+                heart.moveTo(pt + QPointF(0, s * 0.35));
+                heart.cubicTo(pt + QPointF(-s * 0.6, -s * 0.05), pt + QPointF(-s * 0.3, -s * 0.55), pt + QPointF(0, -s * 0.2));
+                heart.cubicTo(pt + QPointF(s * 0.3, -s * 0.55), pt + QPointF(s * 0.6, -s * 0.05), pt + QPointF(0, s * 0.35));
+                p.fillPath(heart, pick());
+            } else if (kind == QLatin1String("reeds")) {
+                // Tall rushes with a brown head, for river banks.
+                const QColor c = pick();
+                const double lean = m_rng.range(-0.25, 0.25);
+                const QPointF top = pt + QPointF(lean * s, -s);
+                QPainterPath stalk;
+                stalk.moveTo(pt);
+                stalk.quadTo(pt + QPointF(0, -s * 0.5), top);
+                p.strokePath(stalk, QPen(c, std::max(1.5, s * 0.05), Qt::SolidLine, Qt::RoundCap));
+                p.save();
+                p.translate(top);
+                p.rotate(qRadiansToDegrees(std::atan2(lean, 1.0)));
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(120, 72, 36));
+                p.drawRoundedRect(QRectF(-s * 0.05, 0, s * 0.1, s * 0.26), s * 0.05, s * 0.05);
                 p.restore();
             } else if (kind == QLatin1String("bubbles")) {
                 p.setBrush(Qt::NoBrush);
@@ -802,6 +858,66 @@ private:
         rib.quadTo(len * 0.5, -width * 0.08, len * 0.92, 0);
         p.strokePath(rib, QPen(c.darker(135), std::max(1.0, width * 0.08), Qt::SolidLine, Qt::RoundCap));
         p.restore();
+    }
+
+    // A garden picket fence across the picture, its foot at y.
+    void cmdFence(Args &a)
+    {
+        const double y = a.number(), h = a.number();
+        const QColor c = a.color(QStringLiteral("color"), QColor(250, 244, 230));
+        const double step = a.number(QStringLiteral("step"), 22);
+        const QRectF span = a.rect(QStringLiteral("area"), QRectF(0, y - h, m_size.width(), h));
+        QPainter &p = *m_painter;
+        const QPen edge(c.darker(160), 1.5);
+        for (const double railY : {y - h * 0.75, y - h * 0.3}) {
+            const QRectF rail(span.left(), railY, span.width(), h * 0.12);
+            p.fillRect(rail, c.darker(108));
+            p.setPen(edge);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rail);
+        }
+        for (double x = span.left() + 4; x < span.right() - 4; x += step) {
+            const double w = step * 0.55;
+            const double top = y - h + m_rng.range(-2, 2);
+            QPainterPath picket;
+            picket.moveTo(x, y);
+            picket.lineTo(x, top + w * 0.5);
+            picket.lineTo(x + w / 2, top);
+            picket.lineTo(x + w, top + w * 0.5);
+            picket.lineTo(x + w, y);
+            picket.closeSubpath();
+            p.fillPath(picket, jitter(m_rng, c, 4));
+            p.strokePath(picket, edge);
+        }
+    }
+
+    // A string of little flags hanging between two points.
+    void cmdBunting(Args &a)
+    {
+        const QList<QPointF> ends = a.points();
+        if (ends.size() != 2)
+            a.fail(QStringLiteral("bunting hangs between two points"));
+        const double sag = a.number(QStringLiteral("sag"), 20);
+        const double flag = a.number(QStringLiteral("size"), 18);
+        const QList<QColor> colours = a.colors(QStringLiteral("color"), {QColor(230, 70, 60), QColor(250, 200, 40), QColor(60, 160, 220), QColor(90, 190, 90)});
+        const QPointF p0 = ends.at(0), p2 = ends.at(1);
+        const QPointF p1 = (p0 + p2) / 2 + QPointF(0, 2 * sag);
+        QPainterPath rope;
+        rope.moveTo(p0);
+        rope.quadTo(p1, p2);
+        QPainter &p = *m_painter;
+        p.strokePath(rope, QPen(QColor(110, 80, 60), 1.6));
+        const int count = std::max(2, int(rope.length() / (flag * 1.15)));
+        for (int i = 0; i < count; ++i) {
+            const double t0 = (i + 0.1) / count, t1 = (i + 0.9) / count;
+            const QPointF a0 = rope.pointAtPercent(t0), a1 = rope.pointAtPercent(t1);
+            QPainterPath f;
+            f.moveTo(a0);
+            f.lineTo(a1);
+            f.lineTo((a0 + a1) / 2 + QPointF(0, flag));
+            f.closeSubpath();
+            p.fillPath(f, colours.at(i % colours.size()));
+        }
     }
 
     const Scene &m_scene;

@@ -1,0 +1,396 @@
+// Checks the asset tree written by zernita-artgen: the exact set of names the
+// game computes, pictures that decode and cut into solvable puzzles, a cursor
+// and a wave file that Windows-style readers accept.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+const QString kTree = QStringLiteral(ZERNITA_TREE_DIR);
+const QString kBuiltin = QStringLiteral(ZERNITA_BUILTIN_DIR);
+constexpr int kPiece = 64;
+// Below these a piece is a patch of plain colour, or a twin of another piece.
+constexpr double kFlatDeviation = 6;
+constexpr double kAlikeDifference = 8;
+
+struct Folder {
+    const char *path;
+    int columns;
+    int rows;
+};
+
+const Folder kFolders[] = {
+    {"imagin/animal/dog2", 5, 7},    {"imagin/pflantz/zwet", 5, 7},   {"imagin/animal/bose", 5, 7},
+    {"imagin/pflantz/zwet1", 5, 7},  {"imagin/pflantz/zwet3", 5, 7},  {"imagin/animal/dog1", 5, 7},
+    {"imagin/animal/pingvin", 5, 7}, {"imagin/animal/dog3", 5, 7},    {"kroko/img1", 5, 5},
+    {"kroko/img2", 5, 5},            {"kroko/img3", 5, 5},            {"kroko/img4", 5, 5},
+    {"kroko/img5", 5, 5},            {"kroko/img6", 5, 5},            {"kroko/img7", 5, 5},
+    {"kroko/img8", 5, 5},            {"kroko/img9", 5, 5},            {"kroko/img10", 5, 5},
+};
+
+QSet<QString> expectedFiles()
+{
+    QSet<QString> files{QStringLiteral("cursor/h_point.cur"), QStringLiteral("ideaimg/3405m.wav")};
+    for (const char *b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
+        files.insert(QStringLiteral("ideaimg/%1.jpg").arg(QLatin1String(b)));
+    for (int k = 1; k <= 10; ++k)
+        files.insert(QStringLiteral("ideaimg/%1%1.jpg").arg(k));
+    for (const Folder &f : kFolders)
+        for (int n = 0; n <= f.columns * f.rows; ++n)
+            files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.path)).arg(n));
+    return files;
+}
+
+QImage load(const QString &path)
+{
+    QImage image(path);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Mean absolute difference per channel, 0 … 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x]))
+                + std::abs(qBlue(pa[x]) - qBlue(pb[x]));
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+double lumaDeviation(const QImage &image)
+{
+    double sum = 0, sum2 = 0;
+    const int n = image.width() * image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double l = qGray(image.pixel(x, y));
+            sum += l;
+            sum2 += l * l;
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint16 u16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 u32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+
+} // namespace
+
+class TestAssetTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void treeHasExactlyTheNamesTheGameComputes();
+    void everyJpegDecodes();
+
+    void piecesTileTheirPicture_data();
+    void piecesTileTheirPicture();
+    void piecesAreSolvable_data();
+    void piecesAreSolvable();
+
+    void menuButtons_data();
+    void menuButtons();
+    void cupStagesBuildUpToTheCup();
+
+    void cursorIsAWindowsCursor();
+    void songIsAudiblePcm();
+
+    void builtinPictures_data();
+    void builtinPictures();
+    void songLines();
+};
+
+void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
+{
+    const QDir root(kTree);
+    QSet<QString> found;
+    QSet<QString> folders;
+    for (const char *top : {"cursor", "ideaimg", "imagin", "kroko"}) {
+        QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString rel = root.relativeFilePath(it.next());
+            found.insert(rel);
+            folders.insert(rel.section(QLatin1Char('/'), 0, -2));
+        }
+    }
+    const QSet<QString> expected = expectedFiles();
+    QCOMPARE(expected.size(), 568);
+    const QSet<QString> missing = expected - found;
+    const QSet<QString> extra = found - expected;
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(QLatin1Char(' '))));
+    QVERIFY2(extra.isEmpty(), qPrintable(QStringList(extra.values()).join(QLatin1Char(' '))));
+    QCOMPARE(folders.size(), 20);
+}
+
+void TestAssetTree::everyJpegDecodes()
+{
+    for (const QString &rel : expectedFiles()) {
+        if (!rel.endsWith(QLatin1String(".jpg")))
+            continue;
+        QVERIFY2(readAll(kTree + QLatin1Char('/') + rel).startsWith("\xFF\xD8\xFF"), qPrintable(rel + " is not a JPEG"));
+        QVERIFY2(!load(kTree + QLatin1Char('/') + rel).isNull(), qPrintable(rel + " does not decode"));
+    }
+}
+
+void TestAssetTree::piecesTileTheirPicture_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    for (const Folder &f : kFolders)
+        QTest::newRow(f.path) << QString::fromLatin1(f.path) << f.columns << f.rows;
+}
+
+// Piece n is the square at row (n-1) div 5, column (n-1) mod 5 of 0.jpg.
+void TestAssetTree::piecesTileTheirPicture()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    const QString dir = kTree + QLatin1Char('/') + folder + QLatin1Char('/');
+    const QImage whole = load(dir + QStringLiteral("0.jpg"));
+    QCOMPARE(whole.size(), QSize(columns * kPiece, rows * kPiece));
+    for (int n = 1; n <= columns * rows; ++n) {
+        const QImage piece = load(dir + QStringLiteral("%1.jpg").arg(n));
+        QCOMPARE(piece.size(), QSize(kPiece, kPiece));
+        const QImage square = whole.copy((n - 1) % columns * kPiece, (n - 1) / columns * kPiece, kPiece, kPiece);
+        const double diff = meanDifference(piece, square);
+        QVERIFY2(diff < 6, qPrintable(QStringLiteral("piece %1 differs from its square by %2").arg(n).arg(diff)));
+    }
+}
+
+void TestAssetTree::piecesAreSolvable_data()
+{
+    piecesTileTheirPicture_data();
+}
+
+// A child can only place a piece that shows something of its own: no piece
+// is a flat colour and no two pieces of one picture look the same.
+void TestAssetTree::piecesAreSolvable()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    const QString dir = kTree + QLatin1Char('/') + folder + QLatin1Char('/');
+    QList<QImage> pieces;
+    QStringList problems; // all of them at once: one bad scene usually has several
+    for (int n = 1; n <= columns * rows; ++n) {
+        pieces.append(load(dir + QStringLiteral("%1.jpg").arg(n)));
+        const double dev = lumaDeviation(pieces.last());
+        if (dev <= kFlatDeviation)
+            problems << QStringLiteral("piece %1 is nearly flat (deviation %2)").arg(n).arg(dev, 0, 'f', 1);
+    }
+    for (int i = 0; i < pieces.size(); ++i)
+        for (int j = i + 1; j < pieces.size(); ++j) {
+            const double diff = meanDifference(pieces.at(i), pieces.at(j));
+            if (diff <= kAlikeDifference)
+                problems << QStringLiteral("pieces %1 and %2 look alike (difference %3)").arg(i + 1).arg(j + 1).arg(diff, 0, 'f', 1);
+        }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TestAssetTree::menuButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("0 Выполнить задание") << 1 << QSize(412, 48);
+    QTest::newRow("1 Собрать картинку") << 2 << QSize(415, 46);
+    QTest::newRow("2 О программе") << 3 << QSize(275, 46);
+    QTest::newRow("3 Выход") << 4 << QSize(106, 41);
+}
+
+void TestAssetTree::menuButtons()
+{
+    QFETCH(int, button);
+    QFETCH(QSize, size);
+    const QString digit = QString::number(button);
+    const QImage normal = load(kTree + QStringLiteral("/ideaimg/z") + digit.repeated(2) + QStringLiteral(".jpg"));
+    const QImage lit = load(kTree + QStringLiteral("/ideaimg/z") + digit.repeated(3) + QStringLiteral(".jpg"));
+    QCOMPARE(normal.size(), size);
+    QCOMPARE(lit.size(), size);
+    // Carries lettering, and the lit picture is plainly different.
+    QVERIFY(lumaDeviation(normal) > 10);
+    QVERIFY2(meanDifference(normal, lit) > 25, "the highlighted button is hard to tell from the normal one");
+}
+
+void TestAssetTree::cupStagesBuildUpToTheCup()
+{
+    const QImage sheet = load(kBuiltin + QStringLiteral("/sheet.jpg"));
+    const QImage cup = load(kBuiltin + QStringLiteral("/cup.jpg"));
+    QImage previous = sheet;
+    for (int k = 1; k <= 10; ++k) {
+        const QImage stage = load(kTree + QStringLiteral("/ideaimg/%1%1.jpg").arg(k));
+        QCOMPARE(stage.size(), QSize(272, 203));
+        QVERIFY2(meanDifference(stage, previous) > 0.3, qPrintable(QStringLiteral("stage %1 adds nothing").arg(k)));
+        previous = stage;
+    }
+    QVERIFY2(meanDifference(previous, cup) < 3, "the last stage is not the complete cup");
+    QVERIFY(meanDifference(sheet, cup) > 10);
+}
+
+// An independent reader of the .cur layout: ICONDIR, one ICONDIRENTRY, a
+// 32-bit BITMAPINFOHEADER image with its AND mask.
+void TestAssetTree::cursorIsAWindowsCursor()
+{
+    const QByteArray cur = readAll(kTree + QStringLiteral("/cursor/h_point.cur"));
+    QVERIFY(cur.size() >= 22 + 40);
+    QCOMPARE(u16(cur, 0), quint16(0));
+    QCOMPARE(u16(cur, 2), quint16(2));
+    QCOMPARE(u16(cur, 4), quint16(1));
+    const int width = quint8(cur.at(6)) ? quint8(cur.at(6)) : 256;
+    const int height = quint8(cur.at(7)) ? quint8(cur.at(7)) : 256;
+    QCOMPARE(width, 32);
+    QCOMPARE(height, 32);
+    const int hotX = u16(cur, 10), hotY = u16(cur, 12);
+    QVERIFY(hotX < width && hotY < height);
+    const quint32 bytes = u32(cur, 14), offset = u32(cur, 18);
+    QCOMPARE(offset, quint32(22));
+    QCOMPARE(quint32(cur.size()), offset + bytes);
+
+    const int at = int(offset);
+    QCOMPARE(u32(cur, at), quint32(40));
+    QCOMPARE(int(u32(cur, at + 4)), width);
+    QCOMPARE(int(u32(cur, at + 8)), 2 * height);
+    QCOMPARE(u16(cur, at + 12), quint16(1));
+    QCOMPARE(u16(cur, at + 14), quint16(32));
+    QCOMPARE(u32(cur, at + 16), quint32(0));
+    const int pixels = at + 40;
+    const int mask = pixels + width * height * 4;
+    QCOMPARE(int(bytes), 40 + width * height * 4 + height * 4);
+
+    // Rows are stored bottom-up; the hot spot must be on the hand's outline
+    // or right next to it, and the mask must agree with the alpha.
+    auto alphaAt = [&](int x, int y) { return quint8(cur.at(pixels + ((height - 1 - y) * width + x) * 4 + 3)); };
+    auto transparentAt = [&](int x, int y) {
+        return (quint8(cur.at(mask + (height - 1 - y) * 4 + x / 8)) & (0x80 >> (x % 8))) != 0;
+    };
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool solid = alphaAt(x, y) >= 128;
+            opaque += solid;
+            clear += transparentAt(x, y);
+            QCOMPARE(transparentAt(x, y), !solid);
+        }
+    QVERIFY2(opaque > 80, "the hand has hardly any pixels");
+    QVERIFY2(clear > 200, "the cursor is a solid block");
+    bool nearTip = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = hotX + dx, y = hotY + dy;
+            nearTip |= x >= 0 && y >= 0 && x < width && y < height && alphaAt(x, y) >= 128;
+        }
+    QVERIFY2(nearTip, "the hot spot is not on the hand");
+    // The fingertip is the top of the hand: nothing opaque above the hot spot.
+    for (int y = 0; y < hotY; ++y)
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(alphaAt(x, y) < 128, "part of the hand lies above the hot spot");
+}
+
+void TestAssetTree::songIsAudiblePcm()
+{
+    const QByteArray wav = readAll(kTree + QStringLiteral("/ideaimg/3405m.wav"));
+    QVERIFY(wav.size() > 44);
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(u32(wav, 4), quint32(wav.size() - 8));
+    QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
+    // Walk the chunks rather than assume a 44-byte header.
+    int at = 12, channels = 0, bits = 0, dataAt = -1, dataBytes = 0;
+    quint32 rate = 0;
+    while (at + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(at, 4);
+        const int size = int(u32(wav, at + 4));
+        if (id == "fmt ") {
+            QCOMPARE(u16(wav, at + 8), quint16(1));
+            channels = u16(wav, at + 10);
+            rate = u32(wav, at + 12);
+            bits = u16(wav, at + 22);
+            QCOMPARE(u32(wav, at + 16), rate * channels * bits / 8);
+        } else if (id == "data") {
+            dataAt = at + 8;
+            dataBytes = size;
+        }
+        at += 8 + size + (size & 1);
+    }
+    QVERIFY(channels == 1 || channels == 2);
+    QCOMPARE(rate, quint32(44100));
+    QCOMPARE(bits, 16);
+    QVERIFY(dataAt > 0 && dataAt + dataBytes <= wav.size());
+    const double seconds = double(dataBytes) / (rate * channels * 2);
+    QVERIFY2(seconds >= 30 && seconds <= 90, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+
+    int peak = 0;
+    double energy = 0;
+    const int samples = dataBytes / 2;
+    for (int i = 0; i < samples; ++i) {
+        const int s = qint16(u16(wav, dataAt + 2 * i));
+        peak = std::max(peak, std::abs(s));
+        energy += double(s) * s;
+    }
+    const double rms = std::sqrt(energy / samples);
+    QVERIFY2(peak < 32767, "the song clips");
+    QVERIFY2(rms > 1000, qPrintable(QStringLiteral("the song is nearly silent (rms %1)").arg(rms)));
+}
+
+void TestAssetTree::builtinPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("title") << QStringLiteral("title.jpg") << QSize(600, 400);
+    QTest::newRow("label0") << QStringLiteral("label0.jpg") << QSize(411, 47);
+    QTest::newRow("label1") << QStringLiteral("label1.jpg") << QSize(414, 44);
+    QTest::newRow("label2") << QStringLiteral("label2.jpg") << QSize(274, 44);
+    QTest::newRow("label3") << QStringLiteral("label3.jpg") << QSize(106, 40);
+    QTest::newRow("background") << QStringLiteral("background.jpg") << QSize(792, 575);
+    QTest::newRow("cup") << QStringLiteral("cup.jpg") << QSize(272, 203);
+    QTest::newRow("sheet") << QStringLiteral("sheet.jpg") << QSize(272, 203);
+}
+
+void TestAssetTree::builtinPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QImage image = load(kBuiltin + QLatin1Char('/') + name);
+    QVERIFY2(!image.isNull(), qPrintable(name + " does not decode"));
+    QCOMPARE(image.size(), size);
+    QVERIFY(lumaDeviation(image) > 3);
+}
+
+void TestAssetTree::songLines()
+{
+    const QString text = QString::fromUtf8(readAll(kBuiltin + QStringLiteral("/song_lines.txt")));
+    QVERIFY(text.endsWith(QLatin1Char('\n')));
+    const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 10);
+    QSet<QString> distinct;
+    for (const QString &line : lines) {
+        QVERIFY(!line.trimmed().isEmpty());
+        QVERIFY2(!line.contains(QLatin1Char('\r')), "lines end with a bare newline");
+        distinct.insert(line);
+    }
+    QCOMPARE(distinct.size(), 10);
+    QVERIFY(readAll(kBuiltin + QStringLiteral("/fluent-emoji-LICENSE.txt")).contains("Permission is hereby granted"));
+}
+
+QTEST_GUILESS_MAIN(TestAssetTree)
+#include "test_asset_tree.moc"
