@@ -1,17 +1,12 @@
 #include "cursor.h"
 
-#include "iconset.h"
 #include "scene.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QtEndian>
 
 namespace artgen {
 
 namespace {
-
-const char kHandIcon[] = "backhand-index-pointing-up";
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -29,66 +24,57 @@ void put32(QByteArray &out, quint32 v)
 
 } // namespace
 
-QImage drawHandCursor(const IconLibrary &icons, QPoint *hotSpot)
+QImage drawHandCursor(QPoint *hotSpot)
 {
-    const QByteArray *doc = icons.document(QString::fromLatin1(kHandIcon));
-    if (!doc)
-        throw ContentError(QStringLiteral("the icon set has no '%1' for the cursor").arg(QLatin1String(kHandIcon)));
-
-    // The emoji hand gives the shape and its creases; we repaint it as a
-    // white glove and ring it with black so it shows on any background.
-    QImage hand(kCursorSide, kCursorSide, QImage::Format_ARGB32);
-    hand.fill(Qt::transparent);
-    {
-        QPainter p(&hand);
-        p.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer renderer(*doc);
-        p.translate(kCursorSide / 2.0, kCursorSide / 2.0);
-        p.rotate(-12); // a hand that leans, as pointers do
-        renderer.render(&p, QRectF(-14, -14.5, 28, 28));
-    }
-
-    auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < kCursorSide && y < kCursorSide && qAlpha(hand.pixel(x, y)) >= 110;
+    // Drawn pixel by pixel: at 32 px a cursor is pixel art, and a scaled
+    // drawing would blur the outline that makes it readable on any picture.
+    //   # outline   W glove   G fold between fingers   C cuff   . clear
+    static const char *const kHand[] = {
+        "......####",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW#",
+        ".....#WWWW####",
+        ".....#WWWW#WWW####",
+        ".....#WWWW#WWW#WWW###",
+        ".....#WWWW#WWW#WWW#WW#",
+        ".###.#WWWW#WWW#WWW#WWW#",
+        "#WWW##WWWWGWWWGWWWGWWW#",
+        "#WWWW#WWWWWWWWWWWWWWWW#",
+        ".#WWW#WWWWWWWWWWWWWWWW#",
+        ".#WWWWWWWWWWWWWWWWWWWW#",
+        "..#WWWWWWWWWWWWWWWWWWW#",
+        "..#WWWWWWWWWWWWWWWWWWW#",
+        "...#WWWWWWWWWWWWWWWWWW#",
+        "...#WWWWWWWWWWWWWWWWW#",
+        "....#WWWWWWWWWWWWWWWW#",
+        "....#WWWWWWWWWWWWWWW#",
+        ".....#WWWWWWWWWWWWWW#",
+        ".....################",
+        ".....#CCCCCCCCCCCCCC#",
+        ".....#CCCCCCCCCCCCCC#",
+        ".....################",
     };
-    int darkest = 255, lightest = 0;
-    for (int y = 0; y < kCursorSide; ++y)
-        for (int x = 0; x < kCursorSide; ++x)
-            if (inside(x, y)) {
-                const int l = qGray(hand.pixel(x, y));
-                darkest = std::min(darkest, l);
-                lightest = std::max(lightest, l);
-            }
-
     QImage out(kCursorSide, kCursorSide, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
-    int tipY = -1, tipXSum = 0, tipCount = 0;
-    for (int y = 0; y < kCursorSide; ++y) {
-        for (int x = 0; x < kCursorSide; ++x) {
-            if (inside(x, y)) {
-                // Creases in the emoji become soft grey folds of the glove.
-                const double t = lightest > darkest ? double(lightest - qGray(hand.pixel(x, y))) / (lightest - darkest) : 0;
-                const int v = int(255 - 120 * t * t);
-                out.setPixel(x, y, qRgba(v, v, std::min(255, v + 6), 255));
-                continue;
-            }
-            bool edge = false;
-            for (int dy = -1; dy <= 1 && !edge; ++dy)
-                for (int dx = -1; dx <= 1 && !edge; ++dx)
-                    edge = inside(x + dx, y + dy);
-            if (edge) {
-                out.setPixel(x, y, qRgba(0, 0, 0, 255));
-                if (tipY < 0 || y == tipY) {
-                    tipY = y;
-                    tipXSum += x;
-                    ++tipCount;
-                }
+    const int rows = int(sizeof(kHand) / sizeof(kHand[0]));
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; kHand[y][x]; ++x) {
+            switch (kHand[y][x]) {
+            case '#': out.setPixel(x, y, qRgba(0, 0, 0, 255)); break;
+            case 'W': out.setPixel(x, y, qRgba(255, 255, 255, 255)); break;
+            case 'G': out.setPixel(x, y, qRgba(160, 160, 170, 255)); break;
+            case 'C': out.setPixel(x, y, qRgba(196, 214, 236, 255)); break;
+            default: break;
             }
         }
     }
-    if (tipY < 0)
-        throw ContentError(QStringLiteral("the cursor hand came out empty"));
-    *hotSpot = QPoint(tipXSum / tipCount, tipY);
+    // The top of the index finger.
+    *hotSpot = QPoint(7, 0);
     return out;
 }
 

@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         QStringList sceneNames = {QStringLiteral("title"), QStringLiteral("background")};
         for (const PictureFolder &f : kPictureFolders)
             sceneNames.append(QLatin1String(f.scene));
-        QStringList iconNames = {QStringLiteral("backhand-index-pointing-up")};
+        QStringList iconNames;
         for (const QString &name : sceneNames) {
             const Scene scene = loadScene(content.filePath(QStringLiteral("scenes/%1.scene").arg(name)));
             for (const QString &icon : scene.iconNames()) {
@@ -231,7 +231,7 @@ int main(int argc, char **argv)
         }});
         jobs.append({QStringLiteral("cursor"), [&] {
             QPoint hotSpot;
-            const QImage hand = drawHandCursor(icons, &hotSpot);
+            const QImage hand = drawHandCursor(&hotSpot);
             writeBytes(encodeCursor(hand, hotSpot), treeFile(QStringLiteral("cursor/h_point.cur")));
         }});
         jobs.append({QStringLiteral("song"), [&] { writeBytes(encodeWav(synthesise(score)), treeFile(QStringLiteral("ideaimg/3405m.wav"))); }});
