@@ -2,10 +2,89 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "toolkit/Controls.h"
+#include "toolkit/CursorFile.h"
+#include "toolkit/DragDrop.h"
+#include "toolkit/Picture.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace toolkit;
+using namespace puzzle;
 
-ZernitaForm::ZernitaForm() : Form(windows::kZernita) {}
+namespace {
+
+const QString kP1 = QStringLiteral("p1");
+const QString kPic1 = QStringLiteral("pic1");
+
+// Board cells stand on a pitch of 960 twips and are 975 wide, so that
+// neighbours share their one-pixel border.
+constexpr int kCellPitch = 960;
+constexpr int kCellSide = 975;
+
+TwipRect boardCellRect(int i)
+{
+    if (i < kBoardCells)
+        return {4680 + kCellPitch * (i % kColumns), 840 + kCellPitch * (i / kColumns), kCellSide, kCellSide};
+    const int j = i - kBoardCells;
+    return {360 + kCellPitch * (j % 4), 5640 + kCellPitch * (j / 4), kCellSide, kCellSide};
+}
+
+ControlDesign row(ControlKind kind, const QString& name, int index, const QString& container, TwipRect rect,
+                      const QString& text = {})
+{
+    ControlDesign c;
+    c.kind = kind;
+    c.name = name;
+    c.index = index;
+    c.container = container;
+    c.rect = rect;
+    c.text = text;
+    return c;
+}
+
+}  // namespace
+
+// The cells as the board sees them: the p1 array and the example picture of
+// the loaded window.
+class ZernitaForm::Cells final : public PuzzleCells {
+public:
+    explicit Cells(ZernitaForm& form) : form_(form) {}
+
+    void loadPiece(int cell, const QString& file) override { p1(cell)->setPicture(loadPicture(file)); }
+    void loadExample(const QString& file) override
+    {
+        form_.image(QStringLiteral("primer_pic"))->setPicture(loadPicture(file));
+    }
+    void clear(int cell) override { p1(cell)->clear(); }
+    bool isEmpty(int cell) const override { return p1(cell)->isEmpty(); }
+    QPixmap picture(int cell) const override { return p1(cell)->picture(); }
+    void show(int cell, const QPixmap& picture) override { p1(cell)->setPicture(picture); }
+    void setUpDrag(int cell) override { form_.drag_->setUp(p1(cell)); }
+
+private:
+    ImageCell* p1(int cell) const { return form_.image(kP1, cell); }
+
+    ZernitaForm& form_;
+};
+
+ZernitaForm::ZernitaForm()
+    : Form(windows::kZernita), cells_(std::make_unique<Cells>(*this)), board_(*cells_, clock_)
+{
+    drag_ = new DragArray(
+        {
+            [this](int source, DataObject& data, DropEffect& allowed) { board_.dragStart(source, data, allowed); },
+            [this](int target, const DataObject& data, DropEffect& effect) { board_.drop(target, data, effect); },
+            [this](int source, DropEffect effect) { board_.dragComplete(source, effect); },
+            [this](int target, const DataObject& data) { return board_.wouldAccept(target, data); },
+        },
+        this);
+}
+
+ZernitaForm::~ZernitaForm() = default;
 
 FormDesign ZernitaForm::design() const
 {
@@ -14,13 +93,87 @@ FormDesign ZernitaForm::design() const
     d.clientWidth = 11880;
     d.clientHeight = 8595;
     d.background = QStringLiteral(":/builtin/background.jpg");
+
+    const QString erst = QStringLiteral("ErstFrame");
+    const QString gen = QStringLiteral("GenFrame");
+    const QString ramka = QStringLiteral("ramka1");
+
+    // The choice screen.
+    d.controls.push_back(row(ControlKind::Frame, erst, -1, {}, {240, 240, 11415, 8175}));
+    for (int i = 0; i < kPictures; ++i) {
+        const QString frame = QStringLiteral("picramca1");
+        d.controls.push_back(row(ControlKind::Frame, frame, i, erst,
+                                     {240 + 2760 * (i % 4), i <= 3 ? 360 : 4320, 2535, 3495}, pictureCaption(i)));
+        ControlDesign picture = row(ControlKind::Image, kPic1, i, controlKey(frame, i), {240, 360, 2010, 2745});
+        picture.border = true;
+        picture.stretch = true;
+        d.controls.push_back(picture);
+    }
+
+    // The board screen.
+    d.controls.push_back(row(ControlKind::Frame, gen, -1, {}, {240, 240, 11415, 8175}));
+    d.controls.push_back(row(ControlKind::Frame, ramka, -1, gen, {360, 240, 3735, 4695},
+                                 QStringLiteral("Изображение, которое нужно собрать")));
+    ControlDesign example = row(ControlKind::Image, QStringLiteral("primer_pic"), -1, ramka, {360, 360, 2970, 4070});
+    example.border = true;
+    example.stretch = true;
+    d.controls.push_back(example);
+    d.controls.push_back(
+        row(ControlKind::Label, QStringLiteral("lab1"), -1, gen, {4560, 120, 4935, 615},
+                QStringLiteral("Место для сбора изображения.  Кусочки изображения перетаскиваются с помощью мыши")));
+    auto cell = [&](int i) {
+        ControlDesign c = row(ControlKind::Image, kP1, i, gen, boardCellRect(i));
+        c.border = true;
+        d.controls.push_back(c);
+    };
+    for (int i = 0; i < kBoardCells; ++i)
+        cell(i);
+    d.controls.push_back(row(ControlKind::Label, QStringLiteral("lab2"), -1, gen, {360, 5160, 3855, 375},
+                                 QStringLiteral("Свободные ячейки для кусочков изображения")));
+    for (int i = kBoardCells; i < kCells; ++i)
+        cell(i);
+    d.controls.push_back(row(ControlKind::Button, QStringLiteral("AutoButton"), -1, gen, {9840, 960, 1335, 735},
+                                 QStringLiteral("Посмотреть в собранном виде")));
+    d.controls.push_back(row(ControlKind::Button, QStringLiteral("ReloadButton"), -1, gen,
+                                 {9840, 5760, 1335, 855}, QStringLiteral("Разложить кусочки снова")));
+    d.controls.push_back(row(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen,
+                                 {9840, 6720, 1335, 855}, QStringLiteral("Вернуться к выбору картинки")));
     return d;
+}
+
+void ZernitaForm::wire()
+{
+    // The board's caption keeps the old system font of the design where this
+    // system has it, and the window's font otherwise.
+    QLabel* lab1 = label(QStringLiteral("lab1"));
+    QFont font = lab1->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), font.family()});
+    font.setPointSizeF(9.75);
+    lab1->setFont(font);
+    lab1->setTextFormat(Qt::PlainText);
+
+    for (int i = 0; i < kPictures; ++i) {
+        ImageCell* picture = image(kPic1, i);
+        connect(picture, &Cell::mouseMoved, this, &ZernitaForm::pic1_MouseMove);
+        connect(picture, &Cell::clicked, this, &ZernitaForm::pic1_Click);
+    }
+    for (int i = 0; i < kCells; ++i)
+        connect(image(kP1, i), &Cell::mouseDown, this, &ZernitaForm::p1_MouseDown);
+    connect(button(QStringLiteral("ReloadButton")), &QPushButton::clicked, this, &ZernitaForm::ReloadButton_Click);
+    connect(button(QStringLiteral("ResetButton")), &QPushButton::clicked, this, &ZernitaForm::ResetButton_Click);
+    connect(button(QStringLiteral("AutoButton")), &QPushButton::clicked, this, &ZernitaForm::AutoButton_Click);
 }
 
 void ZernitaForm::onLoad()
 {
     AppPath = assets::appPath();
-    setCaption(QStringLiteral("Выбери картинку"));
+    // Read once for each picture, as every picture keeps a cursor of its own.
+    for (int i = 0; i < kPictures; ++i)
+        image(kPic1, i)->setMouseIcon(loadCursor(assets::path(AppPath, QStringLiteral("\\cursor\\h_point.cur"))));
+    board_.setPictureDirs(AppPath);
+    for (int i = 0; i < kPictures; ++i)
+        image(kPic1, i)->setPicture(loadPicture(board_.pieceFile(i, 0)));
+    showChoiceScreen();
 }
 
 void ZernitaForm::onUnload()
@@ -29,4 +182,47 @@ void ZernitaForm::onUnload()
     Form& menu = FormSet::current().named(windows::kOneForm);
     menu.load();
     menu.show();
+}
+
+void ZernitaForm::showChoiceScreen()
+{
+    frame(QStringLiteral("ErstFrame"))->setVisible(true);
+    frame(QStringLiteral("GenFrame"))->setVisible(false);
+    setCaption(QStringLiteral("Выбери картинку"));
+}
+
+void ZernitaForm::pic1_MouseMove(int index)
+{
+    image(kPic1, index)->setMousePointerCustom();
+}
+
+void ZernitaForm::pic1_Click(int index)
+{
+    frame(QStringLiteral("ErstFrame"))->setVisible(false);
+    frame(QStringLiteral("GenFrame"))->setVisible(true);
+    setCaption(QStringLiteral("Собери картинку"));
+    std::int16_t nomer = std::int16_t(index);
+    board_.LoadZernitaPicture(nomer);
+}
+
+void ZernitaForm::ReloadButton_Click()
+{
+    std::int16_t nomer = board_.PictureNo;
+    board_.LoadZernitaPicture(nomer);
+}
+
+void ZernitaForm::ResetButton_Click()
+{
+    showChoiceScreen();
+}
+
+void ZernitaForm::AutoButton_Click()
+{
+    board_.AssembledView();
+}
+
+void ZernitaForm::p1_MouseDown(int index, Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        drag_->beginDrag(image(kP1, index));
 }
