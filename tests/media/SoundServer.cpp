@@ -1,0 +1,91 @@
+#include "media/SoundServer.h"
+
+#include "media/WaveFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace media_testing {
+namespace {
+
+QProcess* startTool(const QString& program, const QStringList& arguments, QObject* owner)
+{
+    auto* process = new QProcess(owner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process->setProcessEnvironment(environment);
+    process->start(program, arguments);
+    return process;
+}
+
+// Output of a short query; empty when the tool is missing, fails or hangs.
+QByteArray ask(const QStringList& arguments)
+{
+    QObject owner;
+    QProcess* pactl = startTool(QStringLiteral("pactl"), arguments, &owner);
+    if (!pactl->waitForFinished(5000) || pactl->exitStatus() != QProcess::NormalExit || pactl->exitCode() != 0)
+        return {};
+    return pactl->readAllStandardOutput();
+}
+
+}  // namespace
+
+QString soundServerProblem()
+{
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    if (server.isEmpty())
+        return QStringLiteral("PULSE_SERVER is not set; run eval \"$(scripts/sound-server.sh start)\" first");
+    if (ask({QStringLiteral("info")}).isEmpty())
+        return QStringLiteral("the sound server at %1 does not answer pactl info").arg(QString::fromLocal8Bit(server));
+    return {};
+}
+
+QList<int> streamsOfThisProcess()
+{
+    const QString listing = QString::fromUtf8(ask({QStringLiteral("list"), QStringLiteral("sink-inputs")}));
+    const QString ownId = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    static const QRegularExpression streamStart(QStringLiteral("^Sink Input #"), QRegularExpression::MultilineOption);
+    QList<int> streams;
+    for (const QString& block : listing.split(streamStart, Qt::SkipEmptyParts)) {
+        if (block.contains(ownId))
+            streams.append(block.section(QLatin1Char('\n'), 0, 0).toInt());
+    }
+    return streams;
+}
+
+QByteArray recordStream(int index, int milliseconds)
+{
+    QObject owner;
+    QProcess* parec = startTool(QStringLiteral("parec"),
+                                {QStringLiteral("--monitor-stream=%1").arg(index), QStringLiteral("--raw"),
+                                 QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                                 QStringLiteral("--rate=%1").arg(kToneRate)},
+                                &owner);
+    if (!parec->waitForStarted(5000))
+        return {};
+    QByteArray samples;
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired() && parec->state() == QProcess::Running) {
+        parec->waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        samples += parec->readAllStandardOutput();
+    }
+    parec->kill();
+    parec->waitForFinished(5000);
+    return samples;
+}
+
+int peak(const QByteArray& samples)
+{
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < samples.size(); i += 2)
+        loudest = std::max(loudest, std::abs(int(qFromLittleEndian<qint16>(samples.constData() + i))));
+    return loudest;
+}
+
+}  // namespace media_testing

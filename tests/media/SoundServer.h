@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The private sound server of scripts/sound-server.sh, as seen by a test.
+namespace media_testing {
+
+// Why the tests cannot use the server; empty when it answers.
+QString soundServerProblem();
+
+// The server's indexes of the streams this process is playing.
+QList<int> streamsOfThisProcess();
+
+// Raw mono 16-bit samples at kToneRate of one stream, over the given time.
+QByteArray recordStream(int index, int milliseconds);
+
+// The loudest sample of a raw recording.
+int peak(const QByteArray& samples);
+
+}  // namespace media_testing
