@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 
 namespace toolkit {
 
 void applyStyle(QApplication& app)
 {
+    // Without Andika the font matcher falls back to the system's sans serif.
     QFont font(QStringLiteral("Andika"));
-    if (!QFontDatabase::families().contains(font.family()))
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9);
     app.setFont(font);
     app.setStyleSheet(QStringLiteral(R"(
