@@ -1,11 +1,9 @@
+#include "support/Failures.h"
 #include "toolkit/CursorFile.h"
-#include "toolkit/Failure.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-
-#include <stdexcept>
 
 namespace {
 
@@ -163,14 +161,7 @@ void CursorFileTest::loadingABrokenFileFailsNamingIt()
     file.write(cursorFile(32, QPoint(1, 1)).left(100));
     file.close();
 
-    toolkit::setFailureHandler([](const QString& problem) { throw std::runtime_error(problem.toStdString()); });
-    QString message;
-    try {
-        toolkit::loadCursor(path);
-    } catch (const std::runtime_error& e) {
-        message = QString::fromStdString(e.what());
-    }
-    toolkit::setFailureHandler({});
+    const QString message = failureOf([&] { toolkit::loadCursor(path); });
     QVERIFY2(message.contains(path) && message.contains(QStringLiteral("обрезан")), qPrintable(message));
 }
 

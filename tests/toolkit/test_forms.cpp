@@ -1,5 +1,5 @@
+#include "support/Failures.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Failure.h"
 #include "toolkit/Form.h"
 
 #include <QGroupBox>
@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
-
-#include <stdexcept>
 
 using namespace toolkit;
 
@@ -64,9 +62,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-struct Failed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 }  // namespace
 
@@ -87,6 +82,7 @@ private slots:
 
 private:
     std::unique_ptr<FormSet> set_;
+    std::unique_ptr<FailuresThrow> throwing_;
     int ends_ = 0;
     SampleForm& form(const QString& name) { return set_->get<SampleForm>(name); }
 };
@@ -98,12 +94,12 @@ void FormsTest::init()
     set_->setOnLastUnloaded([this] { ++ends_; });
     for (const char* name : {"first", "second"})
         set_->define(QLatin1String(name), [name] { return std::make_unique<SampleForm>(QLatin1String(name)); });
-    setFailureHandler([](const QString& problem) { throw Failed(problem.toStdString()); });
+    throwing_ = std::make_unique<FailuresThrow>();
 }
 
 void FormsTest::cleanup()
 {
-    setFailureHandler({});
+    throwing_.reset();
     set_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -238,10 +234,10 @@ void FormsTest::askingForAMissingControlIsAFailure()
 {
     SampleForm& f = form(QStringLiteral("first"));
     f.load();
-    QVERIFY_THROWS_EXCEPTION(Failed, f.image(QStringLiteral("cell"), 0));
-    QVERIFY_THROWS_EXCEPTION(Failed, f.image(QStringLiteral("lab")));
+    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.image(QStringLiteral("cell"), 0));
+    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.image(QStringLiteral("lab")));
     f.unload();
-    QVERIFY_THROWS_EXCEPTION(Failed, f.label(QStringLiteral("lab")));
+    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.label(QStringLiteral("lab")));
 }
 
 QTEST_MAIN(FormsTest)

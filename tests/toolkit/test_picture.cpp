@@ -1,12 +1,10 @@
-#include "toolkit/Failure.h"
+#include "support/Failures.h"
 #include "toolkit/Picture.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <stdexcept>
 
 namespace {
 
@@ -93,14 +91,7 @@ void PictureTest::namesWhatIsWrong()
     const QString said = toolkit::readPicture(path, &image);
     QVERIFY2(said.contains(problem), qPrintable(said));
 
-    toolkit::setFailureHandler([](const QString& message) { throw std::runtime_error(message.toStdString()); });
-    QString message;
-    try {
-        toolkit::loadPicture(path);
-    } catch (const std::runtime_error& e) {
-        message = QString::fromStdString(e.what());
-    }
-    toolkit::setFailureHandler({});
+    const QString message = failureOf([&] { toolkit::loadPicture(path); });
     QVERIFY2(message.contains(path) && message.contains(problem), qPrintable(message));
 }
 
