@@ -89,6 +89,11 @@ QToolButton* button(const MediaControl& control, const QString& name)
 
 }  // namespace
 
+// QSKIP leaves only the function it is written in.
+#define REQUIRE_SOUND_SERVER()                                           \
+    if (!serverProblem_.isEmpty())                                       \
+        QSKIP(qPrintable("no sound server: " + serverProblem_));
+
 class MediaControlTest : public QObject {
     Q_OBJECT
 private slots:
@@ -110,8 +115,6 @@ private slots:
     void soundReachesTheSink();
 
 private:
-    void requireSoundServer();
-
     QTemporaryDir dir_;
     QString tone_;
     QString serverProblem_;
@@ -123,12 +126,6 @@ void MediaControlTest::initTestCase()
     tone_ = dir_.filePath("tone.wav");
     QVERIFY(writeToneWave(tone_, kToneMs));
     serverProblem_ = soundServerProblem();
-}
-
-void MediaControlTest::requireSoundServer()
-{
-    if (!serverProblem_.isEmpty())
-        QSKIP(qPrintable("no sound server: " + serverProblem_));
 }
 
 void MediaControlTest::badInputCannotPlay_data()
@@ -207,7 +204,7 @@ void MediaControlTest::soundEnvironment()
     QFETCH(bool, withServer);
     QFETCH(bool, canPlay);
     if (withServer)
-        requireSoundServer();
+        REQUIRE_SOUND_SERVER()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!withServer) {
         environment.insert("PULSE_SERVER", "unix:" + dir_.filePath("nowhere/native"));
@@ -233,7 +230,7 @@ void MediaControlTest::soundEnvironment()
 
 void MediaControlTest::openAndPlayAdvances()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     MediaControl control;
     QVERIFY(startSong(control, tone_) < kHangMs);
     QVERIFY(control.canPlay());
@@ -243,7 +240,7 @@ void MediaControlTest::openAndPlayAdvances()
 
 void MediaControlTest::openAgainRestartsTheSong()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     MediaControl control;
     startSong(control, tone_);
     QVERIFY(playedFor(control, 1500));
@@ -278,7 +275,7 @@ void MediaControlTest::transport()
     QFETCH(bool, playing);
     QFETCH(bool, fromStart);
     QFETCH(bool, canPlay);
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     MediaControl control;
     startSong(control, tone_);
     QVERIFY(playedFor(control, 1500));
@@ -304,7 +301,7 @@ void MediaControlTest::transport()
 
 void MediaControlTest::buttonsFollowThePlayback()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     MediaControl control;
     QToolButton* play = button(control, "Играть");
     QToolButton* pause = button(control, "Пауза");
@@ -340,7 +337,7 @@ void MediaControlTest::buttonsFollowThePlayback()
 
 void MediaControlTest::destroyingWhilePlayingEndsTheStream()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     auto control = std::make_unique<MediaControl>();
     startSong(*control, tone_);
     QVERIFY(playedFor(*control, 300));
@@ -357,7 +354,7 @@ void MediaControlTest::destroyingWhilePlayingEndsTheStream()
 
 void MediaControlTest::brokenSoundDataCannotPlay()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     const QString broken = dir_.filePath("broken.wav");
     QVERIFY(writeBrokenWave(broken));
     StandardErrorCapture standardError;
@@ -373,7 +370,7 @@ void MediaControlTest::brokenSoundDataCannotPlay()
 
 void MediaControlTest::soundReachesTheSink()
 {
-    requireSoundServer();
+    REQUIRE_SOUND_SERVER()
     MediaControl control;
     startSong(control, tone_);
     QVERIFY(playedFor(control, 200));
