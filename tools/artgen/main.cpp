@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <functional>
@@ -123,6 +124,11 @@ int main(int argc, char **argv)
     // Nothing is shown: the pictures are painted offscreen, but text needs
     // a GUI application for its fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Build machines often run without a login session; give Qt a private
+    // runtime folder rather than a warning in every build log.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zernita-artgen"));
 
