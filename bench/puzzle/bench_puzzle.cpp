@@ -1,0 +1,148 @@
+// How long the picture puzzle keeps the player waiting, on the real asset
+// tree beside the program: a deal with its 35 piece pictures and the example
+// (after a choice, "Разложить кусочки снова" or a Yes), the window's load
+// (eight cursors and eight whole pictures), and one completed move with the
+// check that follows it. Wall time shows what the player waits; the thread's
+// processor time leaves out the waits for other programs on a busy machine.
+
+#include "app/WindowNames.h"
+#include "app/Windows.h"
+#include "puzzle/ZernitaForm.h"
+#include "toolkit/Controls.h"
+#include "toolkit/DragDrop.h"
+#include "toolkit/MessageBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double threadMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+struct Samples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+void measure(Samples& samples, const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    const double cpuStart = threadMicros();
+    timer.start();
+    work();
+    samples.wall.push_back(double(timer.nsecsElapsed()) / 1e3);
+    samples.cpu.push_back(threadMicros() - cpuStart);
+}
+
+void report(const char* what, Samples samples)
+{
+    std::printf("%s, %zu runs:\n", what, samples.wall.size());
+    for (auto [name, micros] : {std::pair{"wall", &samples.wall}, std::pair{"cpu", &samples.cpu}}) {
+        std::sort(micros->begin(), micros->end());
+        std::printf("  %-5s median %9.1f µs, worst %9.1f µs\n", name, (*micros)[micros->size() / 2], micros->back());
+    }
+}
+
+void pressLeft(toolkit::ImageCell* cell)
+{
+    const QPointF at(cell->width() / 2.0, cell->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(cell, &press);
+}
+
+// The test screens cannot raise a window and say so at every show.
+QtMessageHandler g_previousHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QStringLiteral("does not support raise()")))
+        g_previousHandler(type, context, message);
+}
+
+void dropDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_previousHandler = qInstallMessageHandler(quietHandler);
+    // A completed picture must not wait for an answer.
+    toolkit::setAnswerScript([](const toolkit::Question&) { return toolkit::Answer::No; });
+
+    toolkit::FormSet forms;
+    forms.setOnLastUnloaded([] {});
+    defineWindows(forms);
+    auto& puzzle = forms.get<ZernitaForm>(windows::kZernita);
+    toolkit::Form& menu = forms.named(windows::kOneForm);
+
+    // The window's load; its unload brings the menu, which goes again untimed.
+    Samples loads;
+    for (int i = 0; i < 200; ++i) {
+        measure(loads, [&] { puzzle.load(); });
+        puzzle.unload();
+        menu.unload();
+        dropDeferredDeletes();
+    }
+
+    puzzle.load();
+    puzzle.show();
+    QCoreApplication::processEvents();
+    // The first deal loads the picture decoder; a player meets that once.
+    std::int16_t first = 0;
+    puzzle.board().LoadZernitaPicture(first);
+
+    Samples deals;
+    for (int i = 0; i < 400; ++i) {
+        std::int16_t nomer = std::int16_t(i % 8);
+        measure(deals, [&] { puzzle.board().LoadZernitaPicture(nomer); });
+    }
+
+    // Board cell 0 to spare cell 35 and back, through the drag of the cells.
+    Samples moves;
+    Samples paintedMoves;
+    toolkit::ImageCell* target = nullptr;
+    toolkit::DragArray::setReleaseScript([&](toolkit::Cell*) { return target; });
+    for (int i = 0; i < 4000; ++i) {
+        const bool out = i % 2 == 0;
+        toolkit::ImageCell* source = puzzle.image(QStringLiteral("p1"), out ? 0 : 35);
+        target = puzzle.image(QStringLiteral("p1"), out ? 35 : 0);
+        if (i < 2000) {
+            measure(moves, [&] { pressLeft(source); });
+        } else {
+            measure(paintedMoves, [&] {
+                pressLeft(source);
+                puzzle.window()->repaint();
+            });
+        }
+    }
+    toolkit::DragArray::setReleaseScript({});
+    if (puzzle.board().CellPieces[35] != 0 || !puzzle.image(QStringLiteral("p1"), 35)->isEmpty()) {
+        std::fprintf(stderr, "the moves did not come back to where they started\n");
+        return 1;
+    }
+
+    report("window load (controls, 8 cursors, 8 whole pictures)", loads);
+    report("deal and display (LoadZernitaPicture: 35 pieces and the example)", deals);
+    report("one completed move with the check", moves);
+    report("one completed move with the check, then paint the window", paintedMoves);
+    return 0;
+}
