@@ -105,6 +105,7 @@ private slots:
     void soundEnvironment_data();
     void soundEnvironment();
 
+    void openAndPlayAdvances_data();
     void openAndPlayAdvances();
     void openAgainRestartsTheSong();
     void transport_data();
@@ -228,11 +229,21 @@ void MediaControlTest::soundEnvironment()
     }
 }
 
+void MediaControlTest::openAndPlayAdvances_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("tone") << tone_;
+    QTest::newRow("the game's song") << QString(ZERNITA_BIN_DIR "/ideaimg/3405m.wav");
+}
+
 void MediaControlTest::openAndPlayAdvances()
 {
+    QFETCH(QString, fileName);
     REQUIRE_SOUND_SERVER()
+    if (!QFileInfo::exists(fileName))
+        QSKIP(qPrintable(fileName + " is not generated yet"));
     MediaControl control;
-    QVERIFY(startSong(control, tone_) < kHangMs);
+    QVERIFY(startSong(control, fileName) < kHangMs);
     QVERIFY(control.canPlay());
     QVERIFY2(control.problem().isEmpty(), qPrintable(control.problem()));
     QVERIFY(playedFor(control, 500));
