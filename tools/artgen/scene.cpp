@@ -538,6 +538,9 @@ private:
             } else {
                 int row = 0;
                 for (double y = area.top(); y < area.bottom(); y += step, ++row) {
+                    // Further colours are the planks themselves, each a shade apart.
+                    for (double x = area.left(); palette.size() > 1 && x < area.right(); x += step * 4)
+                        p.fillRect(QRectF(x, y, step * 4, step), jitter(m_rng, palette.at(1 + m_rng.below(int(palette.size()) - 1)), vary));
                     p.fillRect(QRectF(area.left(), y, area.width(), 1.6), c);
                     double x = area.left() + m_rng.range(10, step * 3);
                     while (x < area.right()) {
