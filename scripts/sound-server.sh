@@ -3,23 +3,36 @@
 # audio on machines without a sound card.
 #
 #   eval "$(scripts/sound-server.sh start)"   # prints the export lines to share it
-#   scripts/sound-server.sh stop
+#   scripts/sound-server.sh stop              # in the same shell, e.g. from a trap
 #
-# Both are idempotent. The server lives in ZERNITA_SOUND_DIR (default: a folder
-# of the current user under /tmp), which stop removes.
+# Every start gets a folder of its own, so test runs of several people on one
+# machine never stop each other's server. A start in a shell that already
+# shares a live server reuses it; stop finds the server through PULSE_SERVER
+# (or ZERNITA_SOUND_DIR), ends it and removes its folder. Both are quiet and
+# may be repeated.
 
 set -u
-
-dir=${ZERNITA_SOUND_DIR:-${TMPDIR:-/tmp}/zernita-sound-$(id -u)}
-socket=$dir/pulse/native
-pidfile=$dir/pulse/pid
 
 say() {
     echo "sound-server.sh: $*" >&2
 }
 
+# The folder of the server this shell shares, if it is one of ours.
+shared_dir() {
+    if [ -n "${ZERNITA_SOUND_DIR:-}" ]; then
+        echo "$ZERNITA_SOUND_DIR"
+        return
+    fi
+    socket=${PULSE_SERVER:-}
+    socket=${socket#unix:}
+    dir=${socket%/pulse/native}
+    case $dir in
+        */zernita-sound.*) [ "$dir" != "$socket" ] && echo "$dir" ;;
+    esac
+}
+
 answers() {
-    PULSE_SERVER=unix:$socket timeout 2 pactl info >/dev/null 2>&1
+    PULSE_SERVER=unix:$1/pulse/native timeout 2 pactl info >/dev/null 2>&1
 }
 
 # A daemon's parent may be slow to reap it: a zombie counts as gone.
@@ -28,8 +41,8 @@ alive() {
 }
 
 print_exports() {
-    echo "export XDG_RUNTIME_DIR='$dir'"
-    echo "export PULSE_SERVER='unix:$socket'"
+    echo "export XDG_RUNTIME_DIR='$1'"
+    echo "export PULSE_SERVER='unix:$1/pulse/native'"
 }
 
 start() {
@@ -37,12 +50,19 @@ start() {
         say "pulseaudio не найден: установите пакеты pulseaudio и pulseaudio-utils"
         exit 1
     fi
-    if [ -S "$socket" ] && answers; then
-        print_exports
+    dir=$(shared_dir)
+    if [ -n "$dir" ] && answers "$dir"; then
+        print_exports "$dir"
         exit 0
     fi
-    rm -rf "$dir"
-    mkdir -p "$dir" && chmod 700 "$dir" || exit 1
+    if [ -n "$dir" ]; then
+        stop_in "$dir"
+    fi
+    if [ -n "${ZERNITA_SOUND_DIR:-}" ]; then
+        mkdir -p "$dir" && chmod 700 "$dir" || exit 1
+    else
+        dir=$(mktemp -d "${TMPDIR:-/tmp}/zernita-sound.XXXXXX") || exit 1
+    fi
     # HOME points inside the folder so that the server's cookie and state go
     # away with it; anonymous clients need no cookie anyway.
     if ! XDG_RUNTIME_DIR=$dir HOME=$dir pulseaudio -D --system=false --exit-idle-time=-1 -n \
@@ -51,33 +71,40 @@ start() {
             --log-target=file:"$dir/server.log" 2>"$dir/start.log"; then
         say "звуковой сервер не запустился:"
         cat "$dir/start.log" "$dir/server.log" >&2 2>/dev/null
+        rm -rf "$dir"
         exit 1
     fi
     tries=0
-    until answers; do
+    until answers "$dir"; do
         tries=$((tries + 1))
         if [ "$tries" -ge 50 ]; then
-            say "звуковой сервер не отвечает на $socket"
+            say "звуковой сервер не отвечает на $dir/pulse/native"
+            stop_in "$dir"
             exit 1
         fi
         sleep 0.1
     done
-    print_exports
+    print_exports "$dir"
+}
+
+stop_in() {
+    pid=$(cat "$1/pulse/pid" 2>/dev/null)
+    if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
+        tries=0
+        while alive "$pid" && [ "$tries" -lt 50 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
+        alive "$pid" && kill -KILL "$pid" 2>/dev/null
+    fi
+    rm -rf "$1"
 }
 
 stop() {
-    if [ -f "$pidfile" ]; then
-        pid=$(cat "$pidfile")
-        if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
-            tries=0
-            while alive "$pid" && [ "$tries" -lt 50 ]; do
-                tries=$((tries + 1))
-                sleep 0.1
-            done
-            alive "$pid" && kill -KILL "$pid" 2>/dev/null
-        fi
+    dir=$(shared_dir)
+    if [ -n "$dir" ]; then
+        stop_in "$dir"
     fi
-    rm -rf "$dir"
 }
 
 case ${1:-} in
