@@ -1,6 +1,7 @@
 #include "media/SoundServer.h"
 #include "media/WaveFixture.h"
 #include "toolkit/MediaControl.h"
+#include "toolkit/Twips.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -102,6 +103,8 @@ private slots:
     void badInputCannotPlay_data();
     void badInputCannotPlay();
     void aProblemIsToldOnce();
+    void fitsItsPlace_data();
+    void fitsItsPlace();
     void soundEnvironment_data();
     void soundEnvironment();
 
@@ -189,6 +192,30 @@ void MediaControlTest::aProblemIsToldOnce()
         startSong(control, missing);
     QCOMPARE(standardError.text().count("Зернита: "), 1);
     QVERIFY(standardError.text().contains(missing));
+}
+
+void MediaControlTest::fitsItsPlace_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("nothing wrong") << QString();
+    QTest::newRow("showing a problem") << dir_.filePath("missing.wav");
+}
+
+// The task window gives the control 1620 × 330 twips beside the song.
+void MediaControlTest::fitsItsPlace()
+{
+    QFETCH(QString, fileName);
+    MediaControl control;
+    if (!fileName.isEmpty())
+        startSong(control, fileName);
+    const QSize place = toolkit::pixelSize(1620, 330);
+    control.resize(place);
+    control.show();
+    const QSize needed = control.minimumSizeHint();
+    QVERIFY2(needed.width() <= place.width() && needed.height() <= place.height(),
+             qPrintable(QString("needs %1 × %2").arg(needed.width()).arg(needed.height())));
+    for (QToolButton* button : control.findChildren<QToolButton*>())
+        QVERIFY(control.rect().contains(button->geometry()));
 }
 
 // A process of its own: the sound system is chosen once, before any player.
