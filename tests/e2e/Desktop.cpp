@@ -25,7 +25,11 @@ Desktop::Desktop()
         server_.setProgram(QStringLiteral("Xvfb"));
         server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              // Without it the server starts over whenever its
+                              // last client leaves, as every xdotool call does,
+                              // and turns away a program connecting meanwhile.
+                              QStringLiteral("-noreset")});
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start();
         if (!server_.waitForStarted(5000))
