@@ -207,44 +207,45 @@ int main(int argc, char **argv)
             QString name;
             std::function<void()> run;
         };
+        OutputSet out;
         QList<Job> jobs;
         for (const PictureFolder &f : kPictureFolders) {
             jobs.append({QLatin1String(f.folder), [&, f] {
                 const QImage picture = renderScene(scenes.value(QLatin1String(f.scene)), canvasOf(f), icons);
-                writePuzzle(picture, treeFile(QLatin1String(f.folder)), f.columns, f.rows);
+                out.addPuzzle(treeFile(QLatin1String(f.folder)), picture, f.columns, f.rows);
             }});
         }
         jobs.append({QStringLiteral("menu"), [&] {
             const QImage scene = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
-            writeJpeg(drawTitle(scene, family), builtinFile(QStringLiteral("title.jpg")));
+            out.addJpeg(builtinFile(QStringLiteral("title.jpg")), drawTitle(scene, family));
             for (int i = 0; i < kMenuButtons; ++i) {
                 const MenuButton &b = menuButton(i);
-                writeJpeg(drawButton(scene, i, ButtonLook::Label, b.labelSize, family),
-                          builtinFile(QStringLiteral("label%1.jpg").arg(i)));
-                writeJpeg(drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family), treeFile(buttonFile(i, false)));
-                writeJpeg(drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family), treeFile(buttonFile(i, true)));
+                out.addJpeg(builtinFile(QStringLiteral("label%1.jpg").arg(i)),
+                            drawButton(scene, i, ButtonLook::Label, b.labelSize, family));
+                out.addJpeg(treeFile(buttonFile(i, false)), drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family));
+                out.addJpeg(treeFile(buttonFile(i, true)), drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family));
             }
         }});
         jobs.append({QStringLiteral("background"), [&] {
-            writeJpeg(renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons),
-                      builtinFile(QStringLiteral("background.jpg")));
+            out.addJpeg(builtinFile(QStringLiteral("background.jpg")),
+                        renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons));
         }});
         jobs.append({QStringLiteral("cup"), [&] {
-            writeJpeg(drawCupStage(0), builtinFile(QStringLiteral("sheet.jpg")));
-            writeJpeg(drawCupStage(kCupStages), builtinFile(QStringLiteral("cup.jpg")));
+            out.addJpeg(builtinFile(QStringLiteral("sheet.jpg")), drawCupStage(0));
+            out.addJpeg(builtinFile(QStringLiteral("cup.jpg")), drawCupStage(kCupStages));
             for (int k = 1; k <= kCupStages; ++k)
-                writeJpeg(drawCupStage(k), treeFile(cupStageFile(k)));
+                out.addJpeg(treeFile(cupStageFile(k)), drawCupStage(k));
         }});
         jobs.append({QStringLiteral("cursor"), [&] {
             QPoint hotSpot;
             const QImage hand = drawHandCursor(&hotSpot);
-            writeBytes(encodeCursor(hand, hotSpot), treeFile(QStringLiteral("cursor/h_point.cur")));
+            out.add(treeFile(QStringLiteral("cursor/h_point.cur")), encodeCursor(hand, hotSpot));
         }});
-        jobs.append({QStringLiteral("song"), [&] { writeBytes(encodeWav(synthesise(score)), treeFile(QStringLiteral("ideaimg/3405m.wav"))); }});
+        jobs.append({QStringLiteral("song"), [&] { out.add(treeFile(QStringLiteral("ideaimg/3405m.wav")), encodeWav(synthesise(score))); }});
         jobs.append({QStringLiteral("texts"), [&] {
-            writeBytes((score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-                       builtinFile(QStringLiteral("song_lines.txt")));
-            writeBytes(licence.toUtf8(), builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")));
+            out.add(builtinFile(QStringLiteral("song_lines.txt")),
+                    (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+            out.add(builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")), licence.toUtf8());
         }});
 
         QMutex mutex;
@@ -269,6 +270,7 @@ int main(int argc, char **argv)
             failures.sort();
             throw ContentError(failures.join(QLatin1Char('\n')));
         }
+        out.writeAll();
         removeStrays(tree.absolutePath(), expectedTree());
         mark("all written");
     } catch (const std::exception &e) {

@@ -4,21 +4,13 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
 namespace artgen {
 
-void writeBytes(const QByteArray &bytes, const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ContentError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-}
-
-void writeJpeg(const QImage &image, const QString &path)
+QByteArray encodeJpeg(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -26,21 +18,38 @@ void writeJpeg(const QImage &image, const QString &path)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kJpegQuality);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
-        throw ContentError(QStringLiteral("%1: cannot encode: %2").arg(path, writer.errorString()));
-    writeBytes(bytes, path);
+        throw ContentError(QStringLiteral("cannot encode a JPEG: %1").arg(writer.errorString()));
+    return bytes;
 }
 
-void writePuzzle(const QImage &picture, const QString &folder, int columns, int rows)
+void OutputSet::add(const QString &path, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_files.append({path, bytes});
+}
+
+void OutputSet::addPuzzle(const QString &folder, const QImage &picture, int columns, int rows)
 {
     if (picture.width() != columns * kPieceSide || picture.height() != rows * kPieceSide)
         throw ContentError(QStringLiteral("%1: the picture is %2 × %3, not %4 × %5 pieces")
                                .arg(folder).arg(picture.width()).arg(picture.height()).arg(columns).arg(rows));
-    writeJpeg(picture, folder + QStringLiteral("/0.jpg"));
+    addJpeg(folder + QStringLiteral("/0.jpg"), picture);
     for (int n = 1; n <= columns * rows; ++n) {
         const int row = (n - 1) / columns;
         const int column = (n - 1) % columns;
-        const QImage piece = picture.copy(column * kPieceSide, row * kPieceSide, kPieceSide, kPieceSide);
-        writeJpeg(piece, folder + QStringLiteral("/%1.jpg").arg(n));
+        addJpeg(folder + QStringLiteral("/%1.jpg").arg(n),
+                picture.copy(column * kPieceSide, row * kPieceSide, kPieceSide, kPieceSide));
+    }
+}
+
+void OutputSet::writeAll() const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const auto &[path, bytes] : m_files) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw ContentError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
     }
 }
 

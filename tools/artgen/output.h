@@ -1,8 +1,13 @@
 #pragma once
-// Writing the files: JPEG pictures, puzzle pieces and raw byte files.
+// The files we make. Everything is encoded in memory first and written
+// only when every part has succeeded, so a mistake in one scene never
+// leaves a half-new tree behind.
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QPair>
 #include <QString>
 
 namespace artgen {
@@ -10,13 +15,25 @@ namespace artgen {
 constexpr int kPieceSide = 64;
 constexpr int kJpegQuality = 90;
 
-// Each throws ContentError when the file cannot be written.
-void writeJpeg(const QImage &image, const QString &path);
-void writeBytes(const QByteArray &bytes, const QString &path);
+QByteArray encodeJpeg(const QImage &image);
 
-// The whole picture as 0.jpg and its squares as 1.jpg … n.jpg, row by row
-// from the top left. The pieces are cut from the drawing, not from the
-// compressed 0.jpg, so they carry no second generation of JPEG noise.
-void writePuzzle(const QImage &picture, const QString &folder, int columns, int rows);
+class OutputSet {
+public:
+    // Thread-safe: the workers add their files as they finish them.
+    void add(const QString &path, const QByteArray &bytes);
+    void addJpeg(const QString &path, const QImage &image) { add(path, encodeJpeg(image)); }
+
+    // The whole picture as 0.jpg and its squares as 1.jpg … n.jpg, row by
+    // row from the top left. The pieces are cut from the drawing, not from
+    // the compressed 0.jpg, so they carry no second generation of JPEG noise.
+    void addPuzzle(const QString &folder, const QImage &picture, int columns, int rows);
+
+    // Throws ContentError on the first file that cannot be written.
+    void writeAll() const;
+
+private:
+    mutable QMutex m_mutex;
+    QList<QPair<QString, QByteArray>> m_files;
+};
 
 } // namespace artgen
