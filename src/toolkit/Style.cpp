@@ -10,7 +10,7 @@ void applyStyle(QApplication& app)
     // Without Andika the font matcher falls back to the system's sans serif.
     QFont font(QStringLiteral("Andika"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9);
+    font.setPointSizeF(8);
     app.setFont(font);
     app.setStyleSheet(QStringLiteral(R"(
         QGroupBox {
