@@ -37,7 +37,8 @@ QString pictureSetLicence()
 {
     QFile file(kLicenceResource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        toolkit::fail(QStringLiteral("Не удалось прочитать текст лицензии набора картинок «%1».").arg(kLicenceResource));
+        toolkit::fail(
+            QStringLiteral("Не удалось прочитать текст лицензии набора картинок «%1».").arg(kLicenceResource));
     return QString::fromUtf8(file.readAll());
 }
 
@@ -54,7 +55,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
                        "по порядку вместе со строчками песенки и послушать её."),
         this));
     layout->addWidget(paragraph(
-        QStringLiteral("Картинки нарисованы по мотивам набора Fluent Emoji Flat корпорации Microsoft. "
+        QStringLiteral("Герои картинок взяты из набора рисунков Fluent Emoji Flat корпорации Microsoft. "
                        "Набор распространяется по лицензии MIT, её текст ниже."),
         this));
 

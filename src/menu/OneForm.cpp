@@ -105,8 +105,8 @@ ImageCell* OneForm::i2(int index) const
 
 void OneForm::showButtonsAfterMoveOver(int place)
 {
-    for (const menu::ButtonLook& button : menu::looksAfterMoveOver(place))
-        i2(button.button)->setPicture(loadPicture(assets::path(AppPath, menu::picturePath(button.button, button.look))));
+    for (const auto& [button, look] : menu::looksAfterMoveOver(place))
+        i2(button)->setPicture(loadPicture(assets::path(AppPath, menu::picturePath(button, look))));
 }
 
 void OneForm::openInstead(const QString& windowName)
