@@ -34,6 +34,8 @@ QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
+    path.setFillRule(Qt::WindingFill);
+    path = path.simplified();
     const QRectF r = path.boundingRect();
     // Centre on the ink, not on the font's line box: Cyrillic capitals and
     // descenders would otherwise sit visibly low.
@@ -112,6 +114,10 @@ QImage drawTitle(const QImage &scene, const QString &fontFamily)
     for (int i = 0; i < name.size(); ++i) {
         QPainterPath letter;
         letter.addText(x, 0, font, name.at(i));
+        // Glyph contours overlap (the stroke of «и» crosses its stems):
+        // merge them, or the rim would be drawn inside the letter too.
+        letter.setFillRule(Qt::WindingFill);
+        letter = letter.simplified();
         x += metrics.horizontalAdvance(name.at(i));
         // A gentle bounce: the letters are not in a stiff line.
         letter.translate(shift + QPointF(0, (i % 2) ? 5 : -4));

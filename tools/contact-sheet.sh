@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Lays the generated pictures out on one PNG for a look by eye:
+#   tools/contact-sheet.sh <build dir> [out.png]
+# Needs ImageMagick (montage, convert).
+set -euo pipefail
+build=${1:?usage: contact-sheet.sh <build dir> [out.png]}
+out=${2:-contact-sheet.png}
+tree=$build/bin
+builtin=$build/builtin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+pictures=()
+for p in imagin/animal/dog2 imagin/pflantz/zwet imagin/animal/bose imagin/pflantz/zwet1 \
+         imagin/pflantz/zwet3 imagin/animal/dog1 imagin/animal/pingvin imagin/animal/dog3; do
+    pictures+=("$tree/$p/0.jpg")
+done
+montage -label '%d' "${pictures[@]}" -tile 8x -geometry 320x448+6+6 "$work/puzzles.png"
+montage -label '%d' "$tree"/kroko/img{1..10}/0.jpg -tile 5x -geometry 320x320+6+6 "$work/story.png"
+# Two pictures as a child meets them: the pieces apart.
+montage "$tree"/imagin/animal/dog2/{1..35}.jpg -tile 5x -geometry +3+3 "$work/pieces1.png"
+montage "$tree"/kroko/img1/{1..25}.jpg -tile 5x -geometry +3+3 "$work/pieces2.png"
+montage "$tree"/ideaimg/{11,22,33,44,55,66,77,88,99,1010}.jpg -tile 5x -geometry +4+4 "$work/cup.png"
+montage "$tree"/ideaimg/z{11,111,22,222,33,333,44,444}.jpg -tile 2x -geometry +4+4 "$work/buttons.png"
+convert "$tree/cursor/h_point.cur" -scale 800% -background '#6a9' -flatten "$work/cursor.png"
+montage "$builtin/title.jpg" "$work/cursor.png" "$builtin/cup.jpg" "$builtin/sheet.jpg" \
+    "$builtin"/label{0,1,2,3}.jpg -tile 4x -geometry +6+6 "$work/menu.png"
+montage "$work/pieces1.png" "$work/pieces2.png" "$work/cup.png" "$work/buttons.png" -tile 4x -geometry +10+10 "$work/row3.png"
+convert "$work/puzzles.png" "$work/story.png" "$work/row3.png" "$work/menu.png" "$builtin/background.jpg" \
+    -background white -gravity west -append "$out"
+echo "$out"
