@@ -2,30 +2,333 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "task/CommicsDesign.h"
+#include "toolkit/Controls.h"
+#include "toolkit/MediaControl.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Picture.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace commics;
 using namespace toolkit;
 
-CommicsForm::CommicsForm() : Form(windows::kCommics) {}
+namespace {
+
+const QString kSongLinesFile = QStringLiteral(":/builtin/song_lines.txt");
+
+const QString kPictureDone = QStringLiteral("Картинка собрана верно. Идем к следующей?");
+const QString kAllPicturesDone = QStringLiteral("Молодец, собраны все картинки. Идем к созданию истории?");
+const QString kSongDone = QStringLiteral("Молодец, песенка составлена верно. Ты можешь ее послушать!");
+const QString kAlreadyDone = QStringLiteral("Задание уже было выполнено. Можно закончить?");
+const QString kStartOver = QStringLiteral("В следующий раз придется начать сначала! ");
+
+// The questions after a finished picture wait for a deliberate Yes, so that
+// a stray Enter does not throw the solved board away.
+Answer askPlayer(const QString& prompt, DefaultButton defaultButton)
+{
+    return ask({prompt, QStringLiteral("Зернита"), defaultButton});
+}
+
+void startPictureDrag(const ImageCell* cell, DataObject& data, DropEffect& allowed)
+{
+    allowed = DropEffect::Move;
+    data.clear();
+    if (!cell->isEmpty())
+        data.setPicture(cell->picture());
+}
+
+void startTextDrag(const TextBox* box, DataObject& data, DropEffect& allowed)
+{
+    allowed = DropEffect::Move;
+    data.clear();
+    if (!box->text().isEmpty())
+        data.setText(box->text());
+}
+
+}  // namespace
+
+CommicsForm::CommicsForm(std::unique_ptr<RandomSource> random, QString appFolder)
+    : Form(windows::kCommics), task_(std::move(random)), appFolder_(std::move(appFolder))
+{
+}
 
 FormDesign CommicsForm::design() const
 {
-    FormDesign d;
-    d.caption = QStringLiteral("Полоучите песенку");
-    d.clientWidth = 11880;
-    d.clientHeight = 8595;
-    d.background = QStringLiteral(":/builtin/background.jpg");
-    return d;
+    return commics::design([](QWidget* parent) { return new MediaControl(parent); });
+}
+
+void CommicsForm::wire()
+{
+    wireBoard();
+    wireSongStage();
+}
+
+void CommicsForm::wireBoard()
+{
+    auto* drags = new DragArray(
+        {
+            .dragStart = [this](int source, DataObject& data,
+                                DropEffect& allowed) { startPictureDrag(boardCell(source), data, allowed); },
+            .drop = [this](int target, const DataObject& data, DropEffect& effect) { boardDrop(target, data, effect); },
+            .dragComplete = [this](int source, DropEffect effect) { boardDragComplete(source, effect); },
+            .wouldAccept = [this](int target, const DataObject&) { return boardCell(target)->isEmpty(); },
+        },
+        window());
+    for (int i = kFirstCell; i <= kLastCell; ++i)
+        setUpDrags(boardCell(i), drags);
+    connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
+    connect(button(kResetButton), &QPushButton::clicked, this, &CommicsForm::ResetButton_Click);
+}
+
+void CommicsForm::wireSongStage()
+{
+    auto* pictureDrags = new DragArray(
+        {
+            .dragStart = [this](int source, DataObject& data,
+                                DropEffect& allowed) { startPictureDrag(storyCell(source), data, allowed); },
+            .drop = [this](int target, const DataObject& data, DropEffect& effect) { storyPictureDrop(target, data, effect); },
+            .dragComplete = [this](int source, DropEffect effect) {
+                storyDragComplete(source, effect, &CommicsForm::exchangePictures);
+            },
+            .wouldAccept = {},  // every cell takes a picture
+        },
+        window());
+    auto* lineDrags = new DragArray(
+        {
+            .dragStart = [this](int source, DataObject& data,
+                                DropEffect& allowed) { startTextDrag(textCell(source), data, allowed); },
+            .drop = [this](int target, const DataObject& data, DropEffect& effect) { lineDrop(target, data, effect); },
+            .dragComplete = [this](int source, DropEffect effect) {
+                storyDragComplete(source, effect, &CommicsForm::exchangeLines);
+            },
+            .wouldAccept = {},  // every box takes a line
+        },
+        window());
+    for (int i = 0; i < kStories; ++i) {
+        setUpDrags(storyCell(i), pictureDrags);
+        setUpDrags(textCell(i), lineDrags);
+    }
+    connect(button(kEndButton), &QPushButton::clicked, this, &CommicsForm::EndButton_Click);
+}
+
+void CommicsForm::setUpDrags(Cell* cell, DragArray* drags)
+{
+    drags->setUp(cell);
+    connect(cell, &Cell::mouseDown, drags, [cell, drags](int, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            drags->beginDrag(cell);
+    });
 }
 
 void CommicsForm::onLoad()
 {
-    AppPath = assets::appPath();
+    finishLook(*this);
+    const QString appPath = appFolder_.isEmpty() ? assets::appPath() : appFolder_;
+    label(kLbSound)->hide();
+    soundControl()->hide();
+    task_.begin(appPath, readSongLines(kSongLinesFile));
+    showStoryCells();
+    putNextPuzzle();
 }
 
 void CommicsForm::onUnload()
 {
+    // The song is part of this window and ends with it.
+    soundControl()->setCommand(QStringLiteral("stop"));
+    soundControl()->setCommand(QStringLiteral("close"));
     // The task window does not hide itself here; its unloading takes it away.
     Form& menu = FormSet::current().named(windows::kOneForm);
     menu.load();
     menu.show();
+}
+
+void CommicsForm::ResetButton_Click()
+{
+    leaveAfter(kStartOver);
+}
+
+void CommicsForm::EndButton_Click()
+{
+    leaveAfter(state().TaskDone ? kAlreadyDone : kStartOver);
+}
+
+void CommicsForm::leaveAfter(const QString& question)
+{
+    if (askPlayer(question, DefaultButton::Yes) == Answer::No)
+        return;
+    hide();
+    unload();
+}
+
+// --- Cup stage ---------------------------------------------------------------
+
+void CommicsForm::LoadZernitaPicture(const std::int16_t& nomer)
+{
+    task_.dealPuzzle(nomer);
+    showBoard();
+}
+
+void CommicsForm::putNextPuzzle()
+{
+    const std::int16_t nomer = task_.nextPuzzle();
+    LoadZernitaPicture(nomer);
+    image(kPrimerPicture)->setPicture(loadPicture(task_.storyPicturePath(nomer)));
+    task_.countPuzzle();
+}
+
+void CommicsForm::showBoard()
+{
+    for (int i = kFirstCell; i <= kLastCell; ++i)
+        boardCell(i)->setPicture(task_.isEmptyCell(i) ? QPixmap() : loadPicture(task_.piecePath(i)));
+}
+
+void CommicsForm::boardDrop(int target, const DataObject& data, DropEffect& effect)
+{
+    if (!data.hasFormat(ClipFormat::Bitmap) || !boardCell(target)->isEmpty()) {
+        effect = DropEffect::None;
+        return;
+    }
+    boardCell(target)->setPicture(data.picture());
+    acceptDrop(target, effect);
+}
+
+void CommicsForm::boardDragComplete(int source, DropEffect effect)
+{
+    const int target = state().DropIndex;
+    if (target == source || effect != DropEffect::Move)
+        return;
+    boardCell(source)->clear();
+    task_.movePiece(source, target);
+    LoadMasage();
+}
+
+void CommicsForm::AutoButton_Click()
+{
+    task_.assemble();
+    showBoard();
+    LoadMasage();
+}
+
+void CommicsForm::LoadMasage()
+{
+    if (!state().AllRight)
+        return;
+    if (askPlayer(kPictureDone, DefaultButton::No) == Answer::No)
+        return;
+    image(kPictureBaute, kCupSheet)->setPicture(loadPicture(task_.cupPath()));
+    if (!task_.isLastPuzzle()) {
+        putNextPuzzle();
+        return;
+    }
+    if (askPlayer(kAllPicturesDone, DefaultButton::No) == Answer::Yes) {
+        frame(kFrZernitHistoty)->hide();
+        frame(kBoutHistoriFrame)->show();
+    }
+}
+
+// --- Song stage --------------------------------------------------------------
+
+void CommicsForm::showStoryCells()
+{
+    for (int i = 0; i < kStories; ++i) {
+        storyCell(i)->setPicture(loadPicture(task_.storyPicturePath(state().PictureOrder[i])));
+        textCell(i)->setText(task_.lineOfTextCell(i));
+    }
+}
+
+void CommicsForm::storyPictureDrop(int target, const DataObject& data, DropEffect& effect)
+{
+    if (!data.hasFormat(ClipFormat::Bitmap)) {
+        effect = DropEffect::None;
+        return;
+    }
+    storyCell(target)->setPicture(data.picture());
+    acceptDrop(target, effect);
+}
+
+void CommicsForm::lineDrop(int target, const DataObject& data, DropEffect& effect)
+{
+    if (!data.hasFormat(ClipFormat::Text)) {
+        effect = DropEffect::None;
+        return;
+    }
+    textCell(target)->setText(data.text());
+    acceptDrop(target, effect);
+}
+
+void CommicsForm::acceptDrop(int target, DropEffect& effect)
+{
+    effect = DropEffect::Move;
+    task_.state().DropIndex = std::int16_t(target);
+}
+
+// Every drag ends in the check, even one that exchanged nothing: a click on a
+// right arrangement praises the player again.
+void CommicsForm::storyDragComplete(int source, DropEffect effect, void (CommicsForm::*exchange)(int, int))
+{
+    const int target = state().DropIndex;
+    if (effect == DropEffect::Move && target != source)
+        (this->*exchange)(source, target);
+    task_.RigthtCommics();
+    EndHistori();
+}
+
+// The target already shows what was dropped; the source takes the target's
+// former content from its file or from the song.
+void CommicsForm::exchangePictures(int source, int target)
+{
+    task_.exchangePictures(source, target);
+    storyCell(source)->setPicture(loadPicture(task_.storyPicturePath(state().PictureOrder[source])));
+}
+
+void CommicsForm::exchangeLines(int source, int target)
+{
+    task_.exchangeLines(source, target);
+    textCell(source)->setText(task_.lineOfTextCell(source));
+}
+
+void CommicsForm::EndHistori()
+{
+    if (!state().StoryRight)
+        return;
+    if (askPlayer(kSongDone, DefaultButton::Yes) == Answer::Yes)
+        playSong();
+    task_.markDone();
+}
+
+// Every Yes opens the song again, so it starts from the beginning.
+void CommicsForm::playSong()
+{
+    MediaControl* sound = soundControl();
+    sound->setDeviceType(QStringLiteral("WaveAudio"));
+    sound->setFileName(task_.songPath());
+    sound->setCommand(QStringLiteral("open"));
+    sound->setCommand(QStringLiteral("play"));
+    label(kLbSound)->show();
+    sound->show();
+}
+
+// --- Controls ----------------------------------------------------------------
+
+ImageCell* CommicsForm::boardCell(int i) const
+{
+    return image(kComicImageParty, i);
+}
+
+ImageCell* CommicsForm::storyCell(int i) const
+{
+    return image(kCommicsImage, i);
+}
+
+TextBox* CommicsForm::textCell(int i) const
+{
+    return textBox(kHistoriText, i);
+}
+
+MediaControl* CommicsForm::soundControl() const
+{
+    return static_cast<MediaControl*>(control(kWavMMC));
 }

@@ -1,17 +1,70 @@
 #pragma once
 
+#include "task/CommicsTask.h"
+#include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 
-// The song task window.
+#include <cstdint>
+#include <memory>
+
+namespace toolkit {
+class Cell;
+class ImageCell;
+class MediaControl;
+class TextBox;
+}  // namespace toolkit
+
+// The song task window: first ten cup puzzles, then the song to arrange.
+// It shows what its task decides and asks the player the task's questions.
 class CommicsForm : public toolkit::Form {
     Q_OBJECT
 public:
-    CommicsForm();
+    // appFolder: where the asset tree lies; empty for the folder of the
+    // executable, as in the game.
+    explicit CommicsForm(std::unique_ptr<RandomSource> random = std::make_unique<ClockRandom>(),
+                         QString appFolder = {});
 
-    QString AppPath;
+    const CommicsTask& task() const { return task_; }
+    const CommicsState& state() const { return task_.state(); }
+
+    void LoadZernitaPicture(const std::int16_t& nomer);
+    void LoadMasage();
+    void EndHistori();
 
 protected:
     toolkit::FormDesign design() const override;
+    void wire() override;
     void onLoad() override;
     void onUnload() override;
+
+private:
+    void wireBoard();
+    void wireSongStage();
+    void setUpDrags(toolkit::Cell* cell, toolkit::DragArray* drags);
+    void ResetButton_Click();
+    void EndButton_Click();
+    void leaveAfter(const QString& question);
+
+    void putNextPuzzle();
+    void showBoard();
+    void boardDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
+    void boardDragComplete(int source, toolkit::DropEffect effect);
+    void AutoButton_Click();
+
+    void showStoryCells();
+    void storyPictureDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
+    void lineDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
+    void acceptDrop(int target, toolkit::DropEffect& effect);
+    void storyDragComplete(int source, toolkit::DropEffect effect, void (CommicsForm::*exchange)(int, int));
+    void exchangePictures(int source, int target);
+    void exchangeLines(int source, int target);
+    void playSong();
+
+    toolkit::ImageCell* boardCell(int i) const;
+    toolkit::ImageCell* storyCell(int i) const;
+    toolkit::TextBox* textCell(int i) const;
+    toolkit::MediaControl* soundControl() const;
+
+    CommicsTask task_;
+    QString appFolder_;
 };

@@ -1,0 +1,161 @@
+#include "task/CommicsTask.h"
+
+#include "assets/AssetPaths.h"
+#include "toolkit/Failure.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <utility>
+
+using namespace commics;
+
+namespace {
+
+// The orders draw 0 … 8 over ten places and the deal 1 … 24 over 25: the last
+// value is never drawn, only handed out by the repair pass.
+constexpr ShuffleRange kOrderRange{0, kStories - 1};
+constexpr ShuffleRange kDeckRange{1, kBoardCells - 1};
+
+void failSongLines(const QString& path, const QString& problem)
+{
+    toolkit::fail(QStringLiteral("Не удалось прочитать слова песни «%1»: %2.").arg(path, problem));
+}
+
+}  // namespace
+
+QStringList readSongLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failSongLines(path, file.exists() ? file.errorString() : QStringLiteral("файл не найден"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError())
+        failSongLines(path, QStringLiteral("файл записан не в кодировке UTF-8"));
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    const qsizetype blank = std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed().isEmpty(); });
+    if (lines.size() != kStories || blank != 0)
+        failSongLines(path, QStringLiteral("нужно %1 непустых строк, а в файле %2 строк, из них пустых %3")
+                                .arg(kStories)
+                                .arg(lines.size())
+                                .arg(blank));
+    return lines;
+}
+
+CommicsTask::CommicsTask(std::unique_ptr<RandomSource> random) : random_(std::move(random)) {}
+
+void CommicsTask::begin(const QString& appPath, const QStringList& songLines)
+{
+    state_.AppPath = appPath;
+    state_.TaskDone = false;
+    state_.PuzzleCount = 0;
+    for (int k = 0; k < kStories; ++k)
+        state_.StoryDirs[k] = assets::path(appPath, QStringLiteral("\\kroko\\img%1\\").arg(k + 1));
+    for (int k = 0; k < kStories; ++k)
+        state_.SongLines[k] = songLines.value(k);
+    state_.IdeaDir = assets::path(appPath, QStringLiteral("\\ideaimg\\"));
+    LoadPathNumerPicture();
+    LoadTextNumer();
+}
+
+void CommicsTask::LoadPathNumerPicture()
+{
+    drawAndRepair(state_.PictureOrder.range(0, kStories - 1), kOrderRange, *random_, state_.MatchCount);
+}
+
+void CommicsTask::LoadTextNumer()
+{
+    drawAndRepair(state_.TextOrder.range(0, kStories - 1), kOrderRange, *random_, state_.MatchCount);
+}
+
+void CommicsTask::LoadNumerPicture()
+{
+    drawAndRepair(state_.PieceDeck.range(kFirstCell, kBoardCells), kDeckRange, *random_, state_.MatchCount);
+    for (int i = kFirstCell; i <= kLastCell; ++i) {
+        if (i <= kBoardCells) {
+            state_.CellPieces[i] = state_.PieceDeck[i];
+        } else {
+            state_.CellPieces[i] = 0;
+            state_.PieceDeck[i] = 0;
+        }
+    }
+}
+
+void CommicsTask::AllRightMakePicture()
+{
+    int inPlace = 0;
+    for (int i = kFirstCell; i <= kBoardCells; ++i)
+        inPlace += state_.CellPieces[i] == i ? 1 : 0;
+    state_.AllRight = inPlace == kBoardCells;
+}
+
+void CommicsTask::RigthtCommics()
+{
+    int picturesInPlace = 0;
+    int linesInPlace = 0;
+    for (int i = 0; i < kStories; ++i) {
+        picturesInPlace += state_.PictureOrder[i] == i ? 1 : 0;
+        linesInPlace += state_.TextOrder[i] == i ? 1 : 0;
+    }
+    state_.StoryRight = picturesInPlace == kStories && linesInPlace == kStories;
+}
+
+void CommicsTask::dealPuzzle(std::int16_t nomer)
+{
+    LoadNumerPicture();
+    AllRightMakePicture();
+    state_.PictureNo = nomer;
+}
+
+void CommicsTask::movePiece(int source, int target)
+{
+    std::swap(state_.CellPieces[target], state_.CellPieces[source]);
+    AllRightMakePicture();
+}
+
+void CommicsTask::assemble()
+{
+    for (int i = kFirstCell; i <= kBoardCells; ++i)
+        state_.PieceDeck[i] = std::int16_t(i);
+    for (int i = kFirstCell; i <= kLastCell; ++i)
+        state_.CellPieces[i] = i <= kBoardCells ? state_.PieceDeck[i] : std::int16_t(0);
+    AllRightMakePicture();
+}
+
+void CommicsTask::exchangePictures(int source, int target)
+{
+    std::swap(state_.PictureOrder[target], state_.PictureOrder[source]);
+}
+
+void CommicsTask::exchangeLines(int source, int target)
+{
+    std::swap(state_.TextOrder[target], state_.TextOrder[source]);
+}
+
+QString CommicsTask::piecePath(int cell) const
+{
+    return state_.StoryDirs[state_.PictureNo] + assets::pieceFileName(state_.CellPieces[cell]);
+}
+
+QString CommicsTask::storyPicturePath(int picture) const
+{
+    return state_.StoryDirs[picture] + assets::pieceFileName(0);
+}
+
+QString CommicsTask::cupPath() const
+{
+    return state_.IdeaDir + assets::cupStageFileName(state_.PuzzleCount);
+}
+
+QString CommicsTask::songPath() const
+{
+    return assets::path(state_.AppPath, QStringLiteral("\\ideaimg\\3405m.wav"));
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "support/Failures.h"
+#include "app/WindowNames.h"
+#include "app/Windows.h"
+#include "task/CommicsDesign.h"
+#include "task/CommicsForm.h"
+#include "task/ScriptedRandom.h"
+#include "toolkit/Controls.h"
+#include "toolkit/DragDrop.h"
+#include "toolkit/Form.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Picture.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QTest>
+
+#include <deque>
+
+// Answers the program's questions from a list and keeps what was asked. An
+// unforeseen question is answered No, the cautious answer, and shows up in
+// the list of questions.
+class ScriptedAnswers {
+public:
+    ScriptedAnswers()
+    {
+        toolkit::setAnswerScript([this](const toolkit::Question& question) {
+            asked.push_back(question);
+            if (replies.empty())
+                return toolkit::Answer::No;
+            const toolkit::Answer reply = replies.front();
+            replies.pop_front();
+            return reply;
+        });
+    }
+    ~ScriptedAnswers() { toolkit::setAnswerScript({}); }
+
+    ScriptedAnswers& reply(std::initializer_list<toolkit::Answer> answers)
+    {
+        replies.insert(replies.end(), answers);
+        return *this;
+    }
+    QStringList prompts() const
+    {
+        QStringList list;
+        for (const toolkit::Question& q : asked)
+            list << q.prompt;
+        return list;
+    }
+
+    std::deque<toolkit::Answer> replies;
+    QList<toolkit::Question> asked;
+};
+
+// The program's windows with the task window's draws scripted, and failures
+// thrown instead of ending the test.
+class TaskGame {
+public:
+    explicit TaskGame(const QString& appFolder = {})
+    {
+        defineWindows(forms);
+        forms.define(windows::kCommics, [this, appFolder] {
+            auto source = std::make_unique<ScriptedRandom>();
+            random = source.get();
+            return std::make_unique<CommicsForm>(std::move(source), appFolder);
+        });
+        forms.setOnLastUnloaded([this] { ended = true; });
+        forms.named(windows::kCommics);
+    }
+    ~TaskGame() { toolkit::DragArray::setReleaseScript({}); }
+
+    CommicsForm& task() { return forms.get<CommicsForm>(windows::kCommics); }
+    toolkit::Form& menu() { return forms.named(windows::kOneForm); }
+    const CommicsState& state() { return task().state(); }
+
+    // Opens the task window as the menu does.
+    void open()
+    {
+        task().load();
+        task().show();
+    }
+    // Lets the windows that were unloaded go.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    toolkit::ImageCell* board(int i) { return task().image(commics::kComicImageParty, i); }
+    toolkit::ImageCell* story(int i) { return task().image(commics::kCommicsImage, i); }
+    toolkit::TextBox* line(int i) { return task().textBox(commics::kHistoriText, i); }
+    toolkit::ImageCell* sheet() { return task().image(commics::kPictureBaute, commics::kCupSheet); }
+    void clickButton(const QString& name) { task().button(name)->click(); }
+
+    FailuresThrow failuresThrow;
+    toolkit::FormSet forms;
+    ScriptedRandom* random = nullptr;
+    bool ended = false;
+};
+
+// A press of the given button on from, let go over to (nullptr: over no cell).
+inline void dragTo(toolkit::Cell* from, QWidget* to, Qt::MouseButton button = Qt::LeftButton)
+{
+    toolkit::DragArray::setReleaseScript([to](toolkit::Cell*) { return to; });
+    QTest::mousePress(from, button, Qt::NoModifier, from->rect().center());
+    QTest::mouseRelease(from, button, Qt::NoModifier, from->rect().center());
+}
+
+inline QImage pictureFile(const QString& path)
+{
+    return toolkit::loadPicture(path).toImage();
+}
+
+inline QImage shown(const toolkit::ImageCell* cell)
+{
+    return cell->picture().toImage();
+}
