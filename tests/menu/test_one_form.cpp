@@ -156,7 +156,8 @@ private slots:
     void designPicturesComeBackAfterAReturn();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt_data();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt();
-    void exitEndsTheProgram();
+    void leavingTheMenuEndsTheProgram_data();
+    void leavingTheMenuEndsTheProgram();
     void aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas();
 
 private:
@@ -315,11 +316,23 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()
     QFAIL("no move ended the program");
 }
 
-void OneFormTest::exitEndsTheProgram()
+void OneFormTest::leavingTheMenuEndsTheProgram_data()
 {
+    QTest::addColumn<bool>("byTitleBar");
+    QTest::newRow("exit button") << false;
+    QTest::newRow("title bar") << true;
+}
+
+void OneFormTest::leavingTheMenuEndsTheProgram()
+{
+    QFETCH(bool, byTitleBar);
+
     OneForm& menu = openMenu();
     moveOver(menu, 3);
-    click(menu, 3);
+    if (byTitleBar)
+        menu.window()->close();
+    else
+        click(menu, 3);
     QVERIFY(!menu.isLoaded());
     QCOMPARE(forms_->loadedCount(), 0);
     QTRY_COMPARE(ends_, 1);
