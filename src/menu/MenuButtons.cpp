@@ -15,8 +15,9 @@ constexpr ButtonLook lit(int button)
     return {button, Look::Highlighted};
 }
 
-// The lit button comes first; the others follow in the window's own order,
-// which for the «О программе» button is not the plain one.
+// The lit button comes first, then the others in the window's own order,
+// which for the «О программе» button is not the plain one. The order decides
+// which file a damaged tree reports first, so it is kept as it is.
 constexpr std::array<ButtonLook, kButtonCount> kOverBackground = {normal(0), normal(1), normal(2), normal(3)};
 constexpr std::array<std::array<ButtonLook, kButtonCount>, kButtonCount> kOverButton = {{
     {lit(0), normal(1), normal(2), normal(3)},
