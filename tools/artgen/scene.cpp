@@ -818,6 +818,7 @@ private:
 
     void cmdStroke(Args &a)
     {
+        const bool dotted = a.flag(QStringLiteral("dotted"));
         const QList<QPointF> pts = a.points();
         if (pts.size() < 2)
             a.fail(QStringLiteral("a stroke needs two points"));
@@ -825,7 +826,12 @@ private:
         const double w = a.number(QStringLiteral("width"), 4);
         const double tip = a.number(QStringLiteral("tip"), w);
         const QPainterPath path = smoothPath(pts);
-        if (std::abs(tip - w) < 0.01) {
+        if (dotted) {
+            // A trail of dots, as for a hop or a thrown ball.
+            QPen pen(c, w, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+            pen.setDashPattern({0.01, 2.2});
+            m_painter->strokePath(path, pen);
+        } else if (std::abs(tip - w) < 0.01) {
             m_painter->strokePath(path, QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         } else {
             // A branch thins towards its end: stroke it in short segments.
