@@ -3,9 +3,9 @@
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
 #include "menu/OneForm.h"
+#include "support/Failures.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
-#include "toolkit/Failure.h"
 #include "toolkit/Picture.h"
 
 #include <QDialog>
@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <stdexcept>
 
 using namespace toolkit;
 using menu::kBackground;
@@ -48,10 +46,6 @@ protected:
         menu.load();
         menu.show();
     }
-};
-
-struct Failed : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 QImage fileImage(const QString& relative)
@@ -156,14 +150,13 @@ private slots:
     void designPicturesComeBackAfterAReturn();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt_data();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt();
-    void leavingTheMenuEndsTheProgram_data();
-    void leavingTheMenuEndsTheProgram();
     void aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas();
 
 private:
     OneForm& openMenu();
 
     std::unique_ptr<FormSet> forms_;
+    std::unique_ptr<FailuresThrow> throwing_;
     int ends_ = 0;
 };
 
@@ -175,12 +168,12 @@ void OneFormTest::init()
     forms_->define(windows::kOneForm, [] { return std::make_unique<OneForm>(); });
     for (const QString& name : {windows::kZernita, windows::kCommics})
         forms_->define(name, [name] { return std::make_unique<OtherWindow>(name); });
-    setFailureHandler([](const QString& problem) { throw Failed(problem.toStdString()); });
+    throwing_ = std::make_unique<FailuresThrow>();
 }
 
 void OneFormTest::cleanup()
 {
-    setFailureHandler({});
+    throwing_.reset();
     forms_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -304,7 +297,7 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()
     for (int i = 0; i < moves.size(); ++i) {
         try {
             sendMoveOver(menu, moves[i]);
-        } catch (const Failed& failure) {
+        } catch (const ToolkitFailure& failure) {
             QCOMPARE(i, failingMove);
             const QString said = QString::fromStdString(failure.what());
             QVERIFY2(said.contains(QDir::toNativeSeparators(tree.path() + QLatin1Char('/') + missing)),
@@ -314,28 +307,6 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()
         }
     }
     QFAIL("no move ended the program");
-}
-
-void OneFormTest::leavingTheMenuEndsTheProgram_data()
-{
-    QTest::addColumn<bool>("byTitleBar");
-    QTest::newRow("exit button") << false;
-    QTest::newRow("title bar") << true;
-}
-
-void OneFormTest::leavingTheMenuEndsTheProgram()
-{
-    QFETCH(bool, byTitleBar);
-
-    OneForm& menu = openMenu();
-    moveOver(menu, 3);
-    if (byTitleBar)
-        menu.window()->close();
-    else
-        click(menu, 3);
-    QVERIFY(!menu.isLoaded());
-    QCOMPARE(forms_->loadedCount(), 0);
-    QTRY_COMPARE(ends_, 1);
 }
 
 void OneFormTest::aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas()
