@@ -125,7 +125,7 @@ public:
         for (const char* sub : {"cursor", "ideaimg"}) {
             const QDir from(assets::appPath() + QLatin1Char('/') + QLatin1String(sub));
             QDir().mkpath(dir_.filePath(QLatin1String(sub)));
-            for (const QString& name : from.entryList(QDir::Files))
+            for (const QString& name : from.entryList({QStringLiteral("*.cur"), QStringLiteral("z*.jpg")}, QDir::Files))
                 QFile::copy(from.filePath(name), dir_.filePath(QLatin1String(sub) + QLatin1Char('/') + name));
         }
         QFile::remove(dir_.filePath(missing));
