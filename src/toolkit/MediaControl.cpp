@@ -69,12 +69,7 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent)
 
 MediaControl::~MediaControl()
 {
-    // The player would otherwise report its last state changes to a control
-    // that is half gone.
-    if (player_) {
-        player_->disconnect(this);
-        player_->stop();
-    }
+    dropPlayer();
 }
 
 void MediaControl::setDeviceType(const QString& type)
@@ -120,11 +115,8 @@ void MediaControl::open()
 {
     close();
     setProblem(openingProblem());
-    if (!problem_.isEmpty())
-        return;
-    openFile_ = fileName_;
-    player_->setSource(QUrl::fromLocalFile(openFile_));
-    updateLook();
+    if (problem_.isEmpty())
+        load();
 }
 
 void MediaControl::play()
@@ -153,16 +145,13 @@ void MediaControl::rewind()
 
 void MediaControl::close()
 {
-    if (player_) {
-        player_->stop();
-        player_->setSource(QUrl());
-    }
     openFile_.clear();
     problem_.clear();
+    dropPlayer();
     updateLook();
 }
 
-QString MediaControl::openingProblem()
+QString MediaControl::openingProblem() const
 {
     if (!deviceType_.isEmpty() && deviceType_.compare(QStringLiteral("WaveAudio"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("тип устройства «%1» не поддерживается, проигрыватель играет только WaveAudio")
@@ -173,20 +162,36 @@ QString MediaControl::openingProblem()
     // as if all were well.
     if (QMediaDevices::defaultAudioOutput().isNull())
         return QStringLiteral("нет устройства вывода звука, файл «%1» не прозвучит").arg(fileName_);
-    createPlayer();
-    if (!player_->isAvailable())
-        return QStringLiteral("воспроизведение звука недоступно: не найден модуль проигрывателя Qt Multimedia");
     return {};
 }
 
-void MediaControl::createPlayer()
+// A player that is given a new source now and then ends the song the moment
+// it starts, so every opening gets a player of its own.
+void MediaControl::load()
 {
-    if (player_)
-        return;
     player_ = std::make_unique<QMediaPlayer>();
+    if (!player_->isAvailable()) {
+        dropPlayer();
+        setProblem(QStringLiteral("воспроизведение звука недоступно: не найден модуль проигрывателя Qt Multimedia"));
+        return;
+    }
     player_->setAudioOutput(new QAudioOutput(player_.get()));
     connect(player_.get(), &QMediaPlayer::playbackStateChanged, this, &MediaControl::updateLook);
     connect(player_.get(), &QMediaPlayer::errorOccurred, this, &MediaControl::playerFailed);
+    openFile_ = fileName_;
+    player_->setSource(QUrl::fromLocalFile(openFile_));
+    updateLook();
+}
+
+// The player must not report its last state changes to a control that is
+// closing or half gone.
+void MediaControl::dropPlayer()
+{
+    if (!player_)
+        return;
+    player_->disconnect(this);
+    player_->stop();
+    player_.reset();
 }
 
 void MediaControl::setProblem(const QString& problem)

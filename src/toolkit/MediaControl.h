@@ -56,8 +56,9 @@ private:
     void rewind();
     void close();
 
-    QString openingProblem();
-    void createPlayer();
+    QString openingProblem() const;
+    void load();
+    void dropPlayer();
     void setProblem(const QString& problem);
     void playerFailed(QMediaPlayer::Error error, const QString& text);
     QToolButton* addButton(QStyle::StandardPixmap icon, const QString& name, void (MediaControl::*action)());
@@ -69,9 +70,9 @@ private:
     QString problem_;
     QString reportedProblem_;
 
-    // The player comes at the first "open", so a window that never plays the
-    // song pays nothing for the sound system. Its audio output is its child
-    // and so outlives the player's own teardown.
+    // Made by each "open", so a window that never plays the song pays nothing
+    // for the sound system. Its audio output is its child and so outlives the
+    // player's own teardown.
     std::unique_ptr<QMediaPlayer> player_;
 
     QToolButton* playButton_;
