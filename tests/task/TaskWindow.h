@@ -13,6 +13,8 @@
 #include "toolkit/Picture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QList>
 #include <QTest>
 
@@ -111,4 +113,42 @@ inline QImage pictureFile(const QString& path)
 inline QImage shown(const toolkit::ImageCell* cell)
 {
     return cell->picture().toImage();
+}
+
+// Solves the ten puzzles with the assembled view, answering Yes throughout,
+// and goes on to the song stage.
+inline void reachSongStage(TaskGame& game, ScriptedAnswers& answers)
+{
+    answers.replies.assign(11, toolkit::Answer::Yes);
+    for (int puzzle = 1; puzzle <= 10; ++puzzle)
+        game.clickButton(commics::kAutoButton);
+    answers.asked.clear();
+}
+
+// Drags the pictures or the lines into their places, one exchange at a time.
+inline void arrange(TaskGame& game, const QString& cells, const CommicsState::Numbers11& order)
+{
+    for (int i = 0; i < commics::kStories; ++i) {
+        int j = i;
+        while (order[j] != i)
+            ++j;
+        if (j != i)
+            dragTo(qobject_cast<toolkit::Cell*>(game.task().control(cells, j)), game.task().control(cells, i));
+    }
+}
+
+// The task window's part of the asset tree beside the tests, copied to folder
+// so that a test can break one file of it.
+inline void copyAssetTree(const QString& folder)
+{
+    for (const QString& name : {QStringLiteral("kroko"), QStringLiteral("ideaimg")}) {
+        const QString from = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = folder + QLatin1Char('/') + name + source.mid(from.size());
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "assets/AssetPaths.h"
 
-#include <QDirIterator>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,17 +48,6 @@ void verifyBoardShowsItsPieces(TaskGame& game)
         else
             QVERIFY2(shown(game.board(i)) == pictureFile(game.task().task().piecePath(i)),
                      qPrintable(QStringLiteral("cell %1").arg(i)));
-    }
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
     }
 }
 
@@ -560,9 +548,7 @@ void CommicsWindowTest::brokenAssetIsReported()
     QFETCH(bool, atLoad);
 
     QTemporaryDir copy;
-    for (const char* folder : {"kroko", "ideaimg"})
-        copyTree(treeFile(QStringLiteral("\\%1").arg(QLatin1String(folder))),
-                 copy.path() + QLatin1Char('/') + QLatin1String(folder));
+    copyAssetTree(copy.path());
     const QString broken = QDir::toNativeSeparators(copy.filePath(file));
     if (content.isEmpty()) {
         QVERIFY(QFile::remove(broken));
