@@ -38,15 +38,11 @@ FormDesign OneForm::design() const
     d.clientWidth = 8970;
     d.clientHeight = 5955;
     d.background = QStringLiteral(":/builtin/title.jpg");
+    DesignBuilder b(d);
     for (int k = 0; k < menu::kButtonCount; ++k) {
-        ControlDesign cell;
-        cell.kind = ControlKind::Image;
-        cell.name = kButtons;
-        cell.index = k;
-        cell.rect = kButtonRects[k];
+        ControlDesign& cell = b.add(ControlKind::Image, kButtons, k, {}, kButtonRects[k]);
         cell.stretch = true;
         cell.picture = QStringLiteral(":/builtin/label%1.jpg").arg(k);
-        d.controls.push_back(cell);
     }
     return d;
 }

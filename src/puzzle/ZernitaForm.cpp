@@ -33,19 +33,6 @@ TwipRect boardCellRect(int i)
     return {360 + kCellPitch * (j % 4), 5640 + kCellPitch * (j / 4), kCellSide, kCellSide};
 }
 
-ControlDesign row(ControlKind kind, const QString& name, int index, const QString& container, TwipRect rect,
-                      const QString& text = {})
-{
-    ControlDesign c;
-    c.kind = kind;
-    c.name = name;
-    c.index = index;
-    c.container = container;
-    c.rect = rect;
-    c.text = text;
-    return c;
-}
-
 }  // namespace
 
 // The cells as the board sees them: the p1 array and the example picture of
@@ -98,46 +85,35 @@ FormDesign ZernitaForm::design() const
     const QString gen = QStringLiteral("GenFrame");
     const QString ramka = QStringLiteral("ramka1");
 
+    DesignBuilder b(d);
     // The choice screen.
-    d.controls.push_back(row(ControlKind::Frame, erst, -1, {}, {240, 240, 11415, 8175}));
+    b.add(ControlKind::Frame, erst, -1, {}, {240, 240, 11415, 8175});
     for (int i = 0; i < kPictures; ++i) {
         const QString frame = QStringLiteral("picramca1");
-        d.controls.push_back(row(ControlKind::Frame, frame, i, erst,
-                                     {240 + 2760 * (i % 4), i <= 3 ? 360 : 4320, 2535, 3495}, pictureCaption(i)));
-        ControlDesign picture = row(ControlKind::Image, kPic1, i, controlKey(frame, i), {240, 360, 2010, 2745});
-        picture.border = true;
-        picture.stretch = true;
-        d.controls.push_back(picture);
+        b.add(ControlKind::Frame, frame, i, erst, {240 + 2760 * (i % 4), i <= 3 ? 360 : 4320, 2535, 3495},
+              pictureCaption(i));
+        b.addImage(kPic1, i, controlKey(frame, i), {240, 360, 2010, 2745}, true);
     }
 
     // The board screen.
-    d.controls.push_back(row(ControlKind::Frame, gen, -1, {}, {240, 240, 11415, 8175}));
-    d.controls.push_back(row(ControlKind::Frame, ramka, -1, gen, {360, 240, 3735, 4695},
-                                 QStringLiteral("Изображение, которое нужно собрать")));
-    ControlDesign example = row(ControlKind::Image, QStringLiteral("primer_pic"), -1, ramka, {360, 360, 2970, 4070});
-    example.border = true;
-    example.stretch = true;
-    d.controls.push_back(example);
-    d.controls.push_back(
-        row(ControlKind::Label, QStringLiteral("lab1"), -1, gen, {4560, 120, 4935, 615},
-                QStringLiteral("Место для сбора изображения.  Кусочки изображения перетаскиваются с помощью мыши")));
-    auto cell = [&](int i) {
-        ControlDesign c = row(ControlKind::Image, kP1, i, gen, boardCellRect(i));
-        c.border = true;
-        d.controls.push_back(c);
-    };
+    b.add(ControlKind::Frame, gen, -1, {}, {240, 240, 11415, 8175});
+    b.add(ControlKind::Frame, ramka, -1, gen, {360, 240, 3735, 4695},
+          QStringLiteral("Изображение, которое нужно собрать"));
+    b.addImage(QStringLiteral("primer_pic"), -1, ramka, {360, 360, 2970, 4070}, true);
+    b.add(ControlKind::Label, QStringLiteral("lab1"), -1, gen, {4560, 120, 4935, 615},
+          QStringLiteral("Место для сбора изображения.  Кусочки изображения перетаскиваются с помощью мыши"));
     for (int i = 0; i < kBoardCells; ++i)
-        cell(i);
-    d.controls.push_back(row(ControlKind::Label, QStringLiteral("lab2"), -1, gen, {360, 5160, 3855, 375},
-                                 QStringLiteral("Свободные ячейки для кусочков изображения")));
+        b.addImage(kP1, i, gen, boardCellRect(i), false);
+    b.add(ControlKind::Label, QStringLiteral("lab2"), -1, gen, {360, 5160, 3855, 375},
+          QStringLiteral("Свободные ячейки для кусочков изображения"));
     for (int i = kBoardCells; i < kCells; ++i)
-        cell(i);
-    d.controls.push_back(row(ControlKind::Button, QStringLiteral("AutoButton"), -1, gen, {9840, 960, 1335, 735},
-                                 QStringLiteral("Посмотреть в собранном виде")));
-    d.controls.push_back(row(ControlKind::Button, QStringLiteral("ReloadButton"), -1, gen,
-                                 {9840, 5760, 1335, 855}, QStringLiteral("Разложить кусочки снова")));
-    d.controls.push_back(row(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen,
-                                 {9840, 6720, 1335, 855}, QStringLiteral("Вернуться к выбору картинки")));
+        b.addImage(kP1, i, gen, boardCellRect(i), false);
+    b.add(ControlKind::Button, QStringLiteral("AutoButton"), -1, gen, {9840, 960, 1335, 735},
+          QStringLiteral("Посмотреть в собранном виде"));
+    b.add(ControlKind::Button, QStringLiteral("ReloadButton"), -1, gen,
+          {9840, 5760, 1335, 855}, QStringLiteral("Разложить кусочки снова"));
+    b.add(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen,
+          {9840, 6720, 1335, 855}, QStringLiteral("Вернуться к выбору картинки"));
     return d;
 }
 

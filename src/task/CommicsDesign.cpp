@@ -19,37 +19,6 @@ constexpr int kStageWidth = 11535;
 constexpr int kCellTwips = 975;
 constexpr int kCellPitch = 960;
 
-class DesignBuilder {
-public:
-    explicit DesignBuilder(FormDesign& design) : design_(design) {}
-
-    ControlDesign& add(ControlKind kind, const QString& name, int index, const QString& container, TwipRect rect,
-                       const QString& text = {})
-    {
-        ControlDesign row;
-        row.kind = kind;
-        row.name = name;
-        row.index = index;
-        row.container = container;
-        row.rect = rect;
-        row.text = text;
-        design_.controls.push_back(std::move(row));
-        return design_.controls.back();
-    }
-
-    // An image cell with a single-line border.
-    ControlDesign& addImage(const QString& name, int index, const QString& container, TwipRect rect, bool stretch)
-    {
-        ControlDesign& row = add(ControlKind::Image, name, index, container, rect);
-        row.border = true;
-        row.stretch = stretch;
-        return row;
-    }
-
-private:
-    FormDesign& design_;
-};
-
 void addStorySlot(DesignBuilder& b, int k, const QString& caption)
 {
     const QString frame = controlKey(kImageFrame, imageFrameIndex(k));

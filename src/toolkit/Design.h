@@ -40,6 +40,40 @@ struct FormDesign {
     std::vector<ControlDesign> controls;  // later rows lie above earlier ones
 };
 
+// Writes a design's rows in the order they are added, which is also their
+// order from bottom to top. A returned row may be finished off at once; it is
+// not to be kept, as the next row may move it.
+class DesignBuilder {
+public:
+    explicit DesignBuilder(FormDesign& design) : design_(design) {}
+
+    ControlDesign& add(ControlKind kind, const QString& name, int index, const QString& container, TwipRect rect,
+                       const QString& text = {})
+    {
+        ControlDesign row;
+        row.kind = kind;
+        row.name = name;
+        row.index = index;
+        row.container = container;
+        row.rect = rect;
+        row.text = text;
+        design_.controls.push_back(std::move(row));
+        return design_.controls.back();
+    }
+
+    // An image cell with a single-line border.
+    ControlDesign& addImage(const QString& name, int index, const QString& container, TwipRect rect, bool stretch)
+    {
+        ControlDesign& row = add(ControlKind::Image, name, index, container, rect);
+        row.border = true;
+        row.stretch = stretch;
+        return row;
+    }
+
+private:
+    FormDesign& design_;
+};
+
 // "name" or "name(i)", the key of a control in its window.
 QString controlKey(const QString& name, int index = -1);
 

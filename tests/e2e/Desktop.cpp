@@ -1,5 +1,7 @@
 #include "e2e/Desktop.h"
 
+#include "support/TreeCopy.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -228,4 +230,45 @@ QByteArray Desktop::standardError()
 {
     stderr_ += program_.readAllStandardError();
     return stderr_;
+}
+
+bool Desktop::dismissErrorBox(int timeoutMs, QString* said)
+{
+    const quint64 box = waitForWindow(QStringLiteral("Зернита — ошибка"), timeoutMs);
+    if (!box) {
+        *said = QStringLiteral("no error message on the screen; ") + QString::fromLocal8Bit(describe());
+        return false;
+    }
+    moveMouse(geometry(box).center());
+    key(QStringLiteral("Return"));
+    int status = 0;
+    const bool ended = waitForExit(5000, &status);
+    *said = QString::fromLocal8Bit(standardError());
+    if (!ended || status == 0) {
+        said->prepend(ended ? QStringLiteral("the program ended with status 0; ")
+                            : QStringLiteral("the program crashed or did not end; "));
+        return false;
+    }
+    return true;
+}
+
+QByteArray Desktop::describe()
+{
+    QByteArray text = "display " + display_.toLatin1() + ", the game is "
+                      + (program_.state() == QProcess::Running ? "running" : "not running") + "; windows:";
+    const QByteArray ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
+    for (const QByteArray& id : ids.trimmed().split('\n')) {
+        if (!id.isEmpty())
+            text += " «" + run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)}).trimmed() + "»";
+    }
+    return text + "; it said: " + standardError();
+}
+
+GameCopy::GameCopy(const QString& folderName) : folder_(dir_.path() + QLatin1Char('/') + folderName)
+{
+    QDir().mkpath(folder_);
+    QFile::copy(Desktop::gameExecutable(), executable());
+    QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable()));
+    copyAssetFolders(QStringLiteral(ZERNITA_BIN_DIR), folder_,
+                     {QStringLiteral("cursor"), QStringLiteral("ideaimg"), QStringLiteral("imagin"), QStringLiteral("kroko")});
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A private X server with the game on it, driven by a real pointer and
 // keyboard (xdotool) and watched through screenshots, as a child would meet
@@ -53,6 +54,16 @@ public:
     bool waitForExit(int timeoutMs, int* exitCode);
     QByteArray standardError();
 
+    // The game's fatal error box: waits for it, answers it with Return as a
+    // child would and waits for the game to end with a failure status. False
+    // when any of that does not happen; *said is then what went wrong, and
+    // otherwise what the game wrote on standard error.
+    bool dismissErrorBox(int timeoutMs, QString* said);
+
+    // What is on the display and what the game said, for a test that did not
+    // find what it waited for.
+    QByteArray describe();
+
     // Runs a command on this display and returns what it printed.
     QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
 
@@ -63,4 +74,17 @@ private:
     QProcess program_;
     QString display_;
     QByteArray stderr_;
+};
+
+// The game and its asset tree copied to a folder of their own, where one file
+// can be broken without touching the build.
+class GameCopy {
+public:
+    explicit GameCopy(const QString& folderName = QStringLiteral("game"));
+    QString executable() const { return file(QStringLiteral("zernita")); }
+    QString file(const QString& relative) const { return folder_ + QLatin1Char('/') + relative; }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
 };

@@ -7,38 +7,6 @@
 
 namespace {
 
-// A copy of the game and its tree in a folder whose name has a blank and
-// Cyrillic letters, so that one file of it can be broken.
-class GameCopy {
-public:
-    GameCopy() : folder_(dir_.path() + QStringLiteral("/игра с пробелом"))
-    {
-        QDir().mkpath(folder_);
-        QFile::copy(Desktop::gameExecutable(), folder_ + QStringLiteral("/zernita"));
-        QFile::setPermissions(folder_ + QStringLiteral("/zernita"),
-                              QFile::permissions(Desktop::gameExecutable()));
-        for (const char* sub : {"cursor", "ideaimg", "imagin", "kroko"})
-            copyTree(QStringLiteral(ZERNITA_BIN_DIR "/") + QLatin1String(sub), folder_ + QLatin1Char('/') + QLatin1String(sub));
-    }
-    QString executable() const { return folder_ + QStringLiteral("/zernita"); }
-    QString file(const QString& relative) const { return folder_ + QLatin1Char('/') + relative; }
-
-private:
-    static void copyTree(const QString& from, const QString& to)
-    {
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
-        }
-    }
-
-    QTemporaryDir dir_;
-    QString folder_;
-};
-
 void write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -115,7 +83,7 @@ void StartupTest::brokenFileIsReportedAndEndsTheProgram()
     QFETCH(bool, needsMouseMove);
     QFETCH(QString, problem);
 
-    GameCopy game;
+    GameCopy game(QStringLiteral("игра с пробелом"));
     const QString path = game.file(file);
     const QByteArray good = read(path);
     QVERIFY(!good.isEmpty());
@@ -140,15 +108,8 @@ void StartupTest::brokenFileIsReportedAndEndsTheProgram()
         desktop.moveMouse(area.topLeft() + QPoint(20, 20));
         desktop.moveMouse(area.topLeft() + QPoint(30, 25));
     }
-    const quint64 box = desktop.waitForWindow(QStringLiteral("Зернита — ошибка"));
-    QVERIFY2(box, "no error message on the screen");
-    desktop.moveMouse(desktop.geometry(box).center());
-    desktop.key(QStringLiteral("Return"));
-
-    int status = 0;
-    QVERIFY2(desktop.waitForExit(5000, &status), "the program crashed or did not end");
-    QVERIFY(status != 0);
-    const QString said = QString::fromLocal8Bit(desktop.standardError());
+    QString said;
+    QVERIFY2(desktop.dismissErrorBox(10000, &said), qPrintable(said));
     QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(said));
     QVERIFY2(said.contains(problem), qPrintable(said));
 }

@@ -4,6 +4,7 @@
 #include "menu/MenuButtons.h"
 #include "menu/OneForm.h"
 #include "support/Failures.h"
+#include "support/TreeCopy.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/Picture.h"
@@ -122,12 +123,8 @@ class DamagedTree {
 public:
     explicit DamagedTree(const QString& missing)
     {
-        for (const char* sub : {"cursor", "ideaimg"}) {
-            const QDir from(assets::appPath() + QLatin1Char('/') + QLatin1String(sub));
-            QDir().mkpath(dir_.filePath(QLatin1String(sub)));
-            for (const QString& name : from.entryList({QStringLiteral("*.cur"), QStringLiteral("z*.jpg")}, QDir::Files))
-                QFile::copy(from.filePath(name), dir_.filePath(QLatin1String(sub) + QLatin1Char('/') + name));
-        }
+        copyAssetFolders(assets::appPath(), dir_.path(), {QStringLiteral("cursor"), QStringLiteral("ideaimg")},
+                         {QStringLiteral("*.cur"), QStringLiteral("z*.jpg")});
         QFile::remove(dir_.filePath(missing));
     }
     QString path() const { return QDir::toNativeSeparators(dir_.path()); }

@@ -55,34 +55,6 @@ bool hasDetail(const QImage& image)
     return false;
 }
 
-// The game and its tree copied to a folder of their own, where one picture
-// folder can lose its pieces.
-class GameCopy {
-public:
-    GameCopy() : folder_(dir_.path() + QStringLiteral("/game"))
-    {
-        QDir().mkpath(folder_);
-        QFile::copy(Desktop::gameExecutable(), executable());
-        QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable()));
-        for (const char* sub : {"cursor", "ideaimg", "imagin", "kroko"}) {
-            const QString from = QStringLiteral(ZERNITA_BIN_DIR "/") + QLatin1String(sub);
-            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString source = it.next();
-                const QString target = folder_ + QLatin1Char('/') + QLatin1String(sub) + source.mid(from.size());
-                QDir().mkpath(QFileInfo(target).path());
-                QFile::copy(source, target);
-            }
-        }
-    }
-    QString executable() const { return folder_ + QStringLiteral("/zernita"); }
-    QString file(const QString& relative) const { return folder_ + QLatin1Char('/') + relative; }
-
-private:
-    QTemporaryDir dir_;
-    QString folder_;
-};
-
 }  // namespace
 
 class PuzzleEndToEndTest : public QObject {
@@ -103,9 +75,7 @@ QRect PuzzleEndToEndTest::openBoard(Desktop& desktop, quint64* puzzle)
     // on a busy machine.
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
     if (!menu) {
-        qWarning("no menu on %s; the game is %s; it said: %s", qPrintable(desktop.display()),
-                 desktop.process().state() == QProcess::Running ? "running" : "not running",
-                 desktop.standardError().constData());
+        qWarning("no menu: %s", desktop.describe().constData());
         return {};
     }
     const QRect menuArea = desktop.geometry(menu);
@@ -118,14 +88,14 @@ QRect PuzzleEndToEndTest::openBoard(Desktop& desktop, quint64* puzzle)
 
     *puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
     if (!*puzzle) {
-        qWarning("no choice screen");
+        qWarning("no choice screen: %s", desktop.describe().constData());
         return {};
     }
     const QRect area = desktop.geometry(*puzzle);
     QTest::qWait(200);
     desktop.click(area.topLeft() + kFirstChoice);
     if (!desktop.waitForWindow(QStringLiteral("Собери картинку"), 20000)) {
-        qWarning("no board screen");
+        qWarning("no board screen: %s", desktop.describe().constData());
         return {};
     }
     return area;
@@ -189,7 +159,7 @@ void PuzzleEndToEndTest::pictureWithoutPiecesEndsTheProgramWhenChosen()
     QVERIFY(desktop.isReady());
     desktop.launch(game.executable());
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
-    QVERIFY(menu);
+    QVERIFY2(menu, desktop.describe().constData());
     QTest::qWait(200);
     desktop.click(desktop.geometry(menu).topLeft() + kPuzzleButton);
     const quint64 puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
@@ -197,14 +167,8 @@ void PuzzleEndToEndTest::pictureWithoutPiecesEndsTheProgramWhenChosen()
     QTest::qWait(200);
     desktop.click(desktop.geometry(puzzle).topLeft() + kFirstChoice);
 
-    const quint64 box = desktop.waitForWindow(QStringLiteral("Зернита — ошибка"), 20000);
-    QVERIFY2(box, "no error message on the screen");
-    desktop.moveMouse(desktop.geometry(box).center());
-    desktop.key(QStringLiteral("Return"));
-    int status = 0;
-    QVERIFY2(desktop.waitForExit(5000, &status), "the program crashed or did not end");
-    QVERIFY(status != 0);
-    const QString said = QString::fromLocal8Bit(desktop.standardError());
+    QString said;
+    QVERIFY2(desktop.dismissErrorBox(20000, &said), qPrintable(said));
     QVERIFY2(said.contains(QDir::toNativeSeparators(folder)), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("файл не найден")), qPrintable(said));
 }

@@ -429,10 +429,17 @@ void ZernitaWindowTest::realPointerDragMovesAPieceAndBack()
     QCOMPARE(z.board().CellPieces[12], 0);
     QVERIFY(p1(z, 12)->isEmpty());
 
-    // Onto an occupied cell: refused while moving and at the drop.
+    // Onto an occupied cell, refused while moving and at the drop; onto a
+    // button and onto the example, which take no drops.
     const auto before = z.board().CellPieces;
+    const auto keys = pictureKeys(z);
     dragWithMouse(p1(z, 41), p1(z, 13));
+    dragWithMouse(p1(z, 41), z.button(QStringLiteral("AutoButton")));
+    dragWithMouse(p1(z, 41), z.image(QStringLiteral("primer_pic")));
     QVERIFY(z.board().CellPieces == before);
+    QCOMPARE(pictureKeys(z), keys);
+    QCOMPARE(z.board().DropIndex, 41);
+    QVERIFY(answers_->asked.isEmpty());
 
     dragWithMouse(p1(z, 41), p1(z, 12));
     QCOMPARE(z.board().CellPieces[12], 13);

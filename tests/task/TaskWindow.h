@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Failures.h"
+#include "support/TreeCopy.h"
 #include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "task/CommicsDesign.h"
@@ -13,8 +14,6 @@
 #include "toolkit/Picture.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QList>
 #include <QTest>
 
@@ -141,14 +140,5 @@ inline void arrange(TaskGame& game, const QString& cells, const CommicsState::Nu
 // so that a test can break one file of it.
 inline void copyAssetTree(const QString& folder)
 {
-    for (const QString& name : {QStringLiteral("kroko"), QStringLiteral("ideaimg")}) {
-        const QString from = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = folder + QLatin1Char('/') + name + source.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
-        }
-    }
+    copyAssetFolders(QCoreApplication::applicationDirPath(), folder, {QStringLiteral("kroko"), QStringLiteral("ideaimg")});
 }

@@ -30,15 +30,13 @@ protected:
         d.caption = QStringLiteral("Образец");
         d.clientWidth = 4500;
         d.clientHeight = 3000;
-        d.controls.push_back({ControlKind::Frame, QStringLiteral("box"), -1, {}, {150, 150, 3000, 2400},
-                              QStringLiteral("Рамка")});
-        d.controls.push_back({ControlKind::Label, QStringLiteral("lab"), -1, QStringLiteral("box"),
-                              {150, 300, 2400, 300}, QStringLiteral("Исходный текст")});
+        DesignBuilder b(d);
+        b.add(ControlKind::Frame, QStringLiteral("box"), -1, {}, {150, 150, 3000, 2400}, QStringLiteral("Рамка"));
+        b.add(ControlKind::Label, QStringLiteral("lab"), -1, QStringLiteral("box"), {150, 300, 2400, 300},
+              QStringLiteral("Исходный текст"));
         for (int i = 1; i <= 2; ++i)
-            d.controls.push_back({ControlKind::Image, QStringLiteral("cell"), i, QStringLiteral("box"),
-                                  {150 + 960 * (i - 1), 900, 975, 975}, {}, {}, true});
-        d.controls.push_back({ControlKind::Button, QStringLiteral("go"), -1, {}, {3300, 150, 1050, 600},
-                              QStringLiteral("Дальше")});
+            b.addImage(QStringLiteral("cell"), i, QStringLiteral("box"), {150 + 960 * (i - 1), 900, 975, 975}, false);
+        b.add(ControlKind::Button, QStringLiteral("go"), -1, {}, {3300, 150, 1050, 600}, QStringLiteral("Дальше"));
         return d;
     }
     void wire() override
