@@ -3,6 +3,8 @@
 //
 //   bench_content [runs]        (default 3)
 
+#include "support/Figures.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -59,9 +61,8 @@ int main(int argc, char **argv)
         bytes = treeBytes(scratch.filePath(QStringLiteral("tree")), &files);
         std::printf("run %d: %.2f s\n", i + 1, seconds.last());
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::printf("generation, %d runs: median %.2f s, worst %.2f s\n", runs, seconds.at(seconds.size() / 2),
-                seconds.last());
+    const Figures f = figures({seconds.begin(), seconds.end()});
+    std::printf("generation, %d runs: median %.2f s, worst %.2f s\n", runs, f.median, f.worst);
     std::printf("asset tree: %d files, %lld bytes (%.2f MB)\n", files, bytes, bytes / 1e6);
     return 0;
 }

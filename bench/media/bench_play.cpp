@@ -3,6 +3,7 @@
 // is when sound flows. A fresh control pays for its player at the first
 // "open"; a control that played before reopens the song, as a further Yes
 // in the task window does.
+#include "support/Figures.h"
 #include "media/SoundServer.h"
 #include "media/WaveFixture.h"
 #include "toolkit/MediaControl.h"
@@ -63,19 +64,6 @@ void letItPlay(int milliseconds)
     QElapsedTimer clock;
     clock.start();
     waitFor(clock, [&] { return clock.elapsed() >= milliseconds; });
-}
-
-struct Figures {
-    double median;
-    double worst;
-};
-
-Figures figures(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty() || values.front() < 0)
-        return {-1, -1};
-    return {values[values.size() / 2], values.back()};
 }
 
 void print(const char* name, const std::vector<Run>& runs)

@@ -5,6 +5,8 @@
 // check that follows it. Wall time shows what the player waits; the thread's
 // processor time leaves out the waits for other programs on a busy machine.
 
+#include "support/Figures.h"
+
 #include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "puzzle/ZernitaForm.h"
@@ -23,37 +25,6 @@
 #include <vector>
 
 namespace {
-
-double threadMicros()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-struct Samples {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-void measure(Samples& samples, const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    const double cpuStart = threadMicros();
-    timer.start();
-    work();
-    samples.wall.push_back(double(timer.nsecsElapsed()) / 1e3);
-    samples.cpu.push_back(threadMicros() - cpuStart);
-}
-
-void report(const char* what, Samples samples)
-{
-    std::printf("%s, %zu runs:\n", what, samples.wall.size());
-    for (auto [name, micros] : {std::pair{"wall", &samples.wall}, std::pair{"cpu", &samples.cpu}}) {
-        std::sort(micros->begin(), micros->end());
-        std::printf("  %-5s median %9.1f µs, worst %9.1f µs\n", name, (*micros)[micros->size() / 2], micros->back());
-    }
-}
 
 void pressLeft(toolkit::ImageCell* cell)
 {

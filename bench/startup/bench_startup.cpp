@@ -1,6 +1,7 @@
 // Start-up of the game against a bare Qt program: the time from launching the
 // executable to its window being mapped on a private X server, seen through
 // the MapNotify event itself, and the resident memory once it sits idle.
+#include "support/Figures.h"
 #include "e2e/Desktop.h"
 
 #include <QCoreApplication>
@@ -79,17 +80,6 @@ Run measure(const QString& display, const QString& program)
     process.waitForFinished(3000);
     XCloseDisplay(x);
     return run;
-}
-
-struct Figures {
-    double median;
-    double worst;
-};
-
-Figures figures(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back()};
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 //
 // For the song, run it with a sound server (scripts/sound-server.sh).
 
+#include "support/Figures.h"
+
 #include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "task/CommicsDesign.h"
@@ -30,39 +32,6 @@
 using namespace commics;
 
 namespace {
-
-double threadMicros()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-struct Samples {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-void measure(Samples& samples, const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    const double cpuStart = threadMicros();
-    timer.start();
-    work();
-    samples.wall.push_back(double(timer.nsecsElapsed()) / 1e3);
-    samples.cpu.push_back(threadMicros() - cpuStart);
-}
-
-void report(const char* what, Samples samples)
-{
-    std::printf("%s, %zu runs:\n", what, samples.wall.size());
-    for (auto [name, micros] : {std::pair{"wall", &samples.wall}, std::pair{"cpu", &samples.cpu}}) {
-        if (micros->empty())
-            continue;
-        std::sort(micros->begin(), micros->end());
-        std::printf("  %-5s median %9.1f µs, worst %9.1f µs\n", name, (*micros)[micros->size() / 2], micros->back());
-    }
-}
 
 void settle()
 {
