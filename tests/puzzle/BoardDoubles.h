@@ -2,6 +2,7 @@
 
 #include "puzzle/PuzzleBoard.h"
 #include "puzzle/Shuffle.h"
+#include "support/Scripted.h"
 #include "toolkit/MessageBox.h"
 
 #include <QHash>
@@ -10,53 +11,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <optional>
-#include <random>
 
-// Draws given in advance, each as the number it must produce (1 … 34); once
-// they run out, numbers from a seeded generator, so that long sessions stay
-// reproducible.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(unsigned seed = 1) : engine_(seed) {}
-
-    // r that makes Int(r × 34) + 1 give the number wanted.
-    static double drawFor(int number) { return (number - 0.5) / 34.0; }
-
-    void script(const QList<int>& numbers)
-    {
-        for (int n : numbers)
-            queue_.push_back(drawFor(n));
-    }
-    void scriptRaw(double r) { queue_.push_back(r); }
-
-    void reseed() override
-    {
-        ++reseeds;
-        drawsSinceReseed = 0;
-    }
-    double next() override
-    {
-        ++drawsSinceReseed;
-        ++draws;
-        if (!queue_.empty()) {
-            const double r = queue_.front();
-            queue_.pop_front();
-            return r;
-        }
-        return uniform_(engine_);
-    }
-
-    int reseeds = 0;
-    int draws = 0;
-    int drawsSinceReseed = 0;
-
-private:
-    std::deque<double> queue_;
-    std::mt19937 engine_;
-    std::uniform_real_distribution<double> uniform_{0.0, 1.0};
-};
+// The deal's draws: Int(r × 34) + 1.
+inline constexpr ShuffleRange kDealDraws{1, 34};
 
 // The window's cells without a window: each picture is a tiny pixmap that
 // remembers the file it stands for, and a dropped picture is recognised as
@@ -118,25 +76,6 @@ private:
     QString example_;
 };
 
-// Answers the questions from a script (No once it runs out) and keeps them.
-class ScriptedAnswers {
-public:
-    ScriptedAnswers()
-    {
-        toolkit::setAnswerScript([this](const toolkit::Question& question) {
-            asked.append(question);
-            if (answers.empty())
-                return toolkit::Answer::No;
-            const toolkit::Answer answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~ScriptedAnswers() { toolkit::setAnswerScript({}); }
-
-    std::deque<toolkit::Answer> answers;
-    QList<toolkit::Question> asked;
-};
 
 // One move as the cells' drag delivers it: the drag start on the source, the
 // drop on the target when the pointer is let go over a cell of the board,

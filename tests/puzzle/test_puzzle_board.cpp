@@ -41,7 +41,7 @@ struct Fixture {
     // waits in spare cell 35 next to its empty home.
     void dealAlmostComplete(std::int16_t nomer = 0)
     {
-        random.script(range(1, 34) << 1);
+        random.then(kDealDraws, range(1, 34) << 1);
         board.LoadZernitaPicture(nomer);
         QVERIFY(board.AllRight);
         playMove(board, 34, 35);
@@ -168,7 +168,7 @@ void PuzzleBoardTest::workedDraws()
     QCOMPARE(draws.size(), kBoardCells);
 
     Fixture f;
-    f.random.script(draws);
+    f.random.then(kDealDraws, draws);
     f.board.LoadNumerPicture();
     QCOMPARE(cellsOf(f.board), cells);
     QCOMPARE(expectedDeal(draws), cells);
@@ -187,7 +187,7 @@ void PuzzleBoardTest::dealPropertyOverManyRuns()
         QList<int> draws;
         for (int i = 0; i < kBoardCells; ++i)
             draws << (run % 5 == 0 ? narrow(engine) : number(engine));
-        f.random.script(draws);
+        f.random.then(kDealDraws, draws);
         f.board.LoadNumerPicture();
 
         QString problem;
@@ -233,7 +233,7 @@ void PuzzleBoardTest::dealResetsTheUnusedEntries()
 void PuzzleBoardTest::dealAndDisplayCallingOrder()
 {
     Fixture f;
-    f.random.script(range(34, 1) << 1);
+    f.random.then(kDealDraws, range(34, 1) << 1);
     std::int16_t nomer = 6;
     f.board.PictureNo = 3;
     f.board.LoadZernitaPicture(nomer);
@@ -260,7 +260,7 @@ void PuzzleBoardTest::dealAndDisplayCallingOrder()
 void PuzzleBoardTest::completeDealAsksNothing()
 {
     Fixture f;
-    f.random.script(range(1, 34) << 20);
+    f.random.then(kDealDraws, range(1, 34) << 20);
     std::int16_t nomer = 1;
     f.board.LoadZernitaPicture(nomer);
     QVERIFY(f.board.AllRight);
@@ -400,7 +400,7 @@ void PuzzleBoardTest::afterNoBoardStaysCompleteAndAsksAgain()
 {
     Fixture f;
     f.dealAlmostComplete();
-    f.answers.answers = {Answer::No, Answer::No};
+    f.answers.replies = {Answer::No, Answer::No};
     playMove(f.board, 35, 34);
     QCOMPARE(f.answers.asked.size(), 1);
     QCOMPARE(cellsOf(f.board), range(1, 35));
@@ -422,8 +422,8 @@ void PuzzleBoardTest::yesDealsAgainAndReloadsTheExample()
     Fixture f;
     f.dealAlmostComplete(7);
     QCOMPARE(f.cells.exampleLoads, 1);
-    f.answers.answers = {Answer::Yes};
-    f.random.script(range(34, 1) << 1);
+    f.answers.replies = {Answer::Yes};
+    f.random.then(kDealDraws, range(34, 1) << 1);
     playMove(f.board, 35, 34);
 
     QCOMPARE(f.answers.asked.size(), 1);
@@ -468,8 +468,8 @@ void PuzzleBoardTest::assembledViewYesDealsTheSamePicture()
     Fixture f;
     std::int16_t nomer = 6;
     f.board.LoadZernitaPicture(nomer);
-    f.answers.answers = {Answer::Yes};
-    f.random.script(repeat(7, 35));
+    f.answers.replies = {Answer::Yes};
+    f.random.then(kDealDraws, repeat(7, 35));
     f.board.AssembledView();
 
     QCOMPARE(f.random.reseeds, 2);
@@ -498,7 +498,7 @@ void PuzzleBoardTest::longRandomSessionKeepsTheInvariant()
     f.board.LoadZernitaPicture(nomer);
     int legal = 0, refused = 0, questions = 0, yes = 0;
     for (int step = 0; step < 20000; ++step) {
-        f.answers.answers = {chance(50) ? Answer::Yes : Answer::No};
+        f.answers.replies = {chance(50) ? Answer::Yes : Answer::No};
         const int askedBefore = int(f.answers.asked.size());
         const int reseedsBefore = f.random.reseeds;
         const auto before = f.board.CellPieces;

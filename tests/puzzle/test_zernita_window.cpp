@@ -221,7 +221,7 @@ ZernitaForm& ZernitaWindowTest::openPuzzle()
 ZernitaForm& ZernitaWindowTest::openBoard(int choice, const QList<int>& draws)
 {
     ZernitaForm& z = openPuzzle();
-    random_.script(draws);
+    random_.then(kDealDraws, draws);
     click(pic1(z, choice));
     return z;
 }
@@ -342,7 +342,7 @@ void ZernitaWindowTest::resetThenChoiceAlwaysDealsAnew()
     QVERIFY(z.board().CellPieces == played);
     QCOMPARE(random_.reseeds, 1);
 
-    random_.script(QList<int>(35, 3));
+    random_.then(kDealDraws, QList<int>(35, 3));
     click(pic1(z, second));
     QVERIFY(onBoardScreen(z));
     QCOMPARE(random_.reseeds, 2);
@@ -358,7 +358,7 @@ void ZernitaWindowTest::reloadDealsTheSamePictureAgain()
     scriptedDrag(z, 4, p1(z, 35));
     const qint64 example = z.image(QStringLiteral("primer_pic"))->picture().cacheKey();
 
-    random_.script(QList<int>(35, 12));
+    random_.then(kDealDraws, QList<int>(35, 12));
     click(z.button(QStringLiteral("ReloadButton")));
     QVERIFY(onBoardScreen(z));
     QCOMPARE(random_.reseeds, 2);
@@ -384,7 +384,7 @@ void ZernitaWindowTest::handCursorOverTheChoicePicturesOnly()
     QCOMPARE(pic1(z, 3)->cursor().hotSpot(), hand.hotSpot());
 
     // The board: its cells, buttons, labels and frames keep the standard pointer.
-    random_.script(QList<int>(35, 7));
+    random_.then(kDealDraws, QList<int>(35, 7));
     click(pic1(z, 0));
     for (int i = 0; i < kCells; ++i)
         sendMouseMove(p1(z, i));
@@ -531,9 +531,9 @@ void ZernitaWindowTest::lastPieceInAsksAndYesDealsAgain()
     QCOMPARE(answers_->asked[0].defaultButton, DefaultButton::No);
     QCOMPARE(random_.reseeds, 1);
 
-    answers_->answers = {Answer::Yes};
+    answers_->replies = {Answer::Yes};
     const qint64 example = z.image(QStringLiteral("primer_pic"))->picture().cacheKey();
-    random_.script(QList<int>(35, 30));
+    random_.then(kDealDraws, QList<int>(35, 30));
     scriptedDrag(z, 0, p1(z, 39));
     scriptedDrag(z, 39, p1(z, 0));
     QCOMPARE(answers_->asked.size(), 2);
@@ -600,7 +600,7 @@ void ZernitaWindowTest::closingReturnsToTheMenuAndKeepsTheBoardState()
     QVERIFY(z.board().CellPieces == before.CellPieces);
     QCOMPARE(z.board().DropIndex, 40);
 
-    random_.script(QList<int>(35, 2));
+    random_.then(kDealDraws, QList<int>(35, 2));
     click(pic1(z, 1));
     QCOMPARE(cellsOf(z), (QList<int>{2, 1} << range(3, 35)));
     QString problem;
@@ -615,7 +615,7 @@ void ZernitaWindowTest::missingPieceEndsTheProgramNamingTheFile()
     QVERIFY(QFile::copy(z.board().pieceFile(4, 0), dir.filePath(QStringLiteral("0.jpg"))));
     z.board().PictureDirs[4] = QDir::toNativeSeparators(dir.path()) + QDir::separator();
 
-    random_.script(QList<int>(35, 7));
+    random_.then(kDealDraws, QList<int>(35, 7));
     QString said;
     try {
         sendClick(pic1(z, 4));

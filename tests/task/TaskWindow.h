@@ -6,7 +6,7 @@
 #include "app/Windows.h"
 #include "task/CommicsDesign.h"
 #include "task/CommicsForm.h"
-#include "task/ScriptedRandom.h"
+#include "task/TaskDraws.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
@@ -19,40 +19,6 @@
 
 #include <deque>
 
-// Answers the program's questions from a list and keeps what was asked. An
-// unforeseen question is answered No, the cautious answer, and shows up in
-// the list of questions.
-class ScriptedAnswers {
-public:
-    ScriptedAnswers()
-    {
-        toolkit::setAnswerScript([this](const toolkit::Question& question) {
-            asked.push_back(question);
-            if (replies.empty())
-                return toolkit::Answer::No;
-            const toolkit::Answer reply = replies.front();
-            replies.pop_front();
-            return reply;
-        });
-    }
-    ~ScriptedAnswers() { toolkit::setAnswerScript({}); }
-
-    ScriptedAnswers& reply(std::initializer_list<toolkit::Answer> answers)
-    {
-        replies.insert(replies.end(), answers);
-        return *this;
-    }
-    QStringList prompts() const
-    {
-        QStringList list;
-        for (const toolkit::Question& q : asked)
-            list << q.prompt;
-        return list;
-    }
-
-    std::deque<toolkit::Answer> replies;
-    QList<toolkit::Question> asked;
-};
 
 // The program's windows with the task window's draws scripted, and failures
 // thrown instead of ending the test.

@@ -1,5 +1,5 @@
 #include "task/CommicsTask.h"
-#include "task/ScriptedRandom.h"
+#include "task/TaskDraws.h"
 #include "support/Failures.h"
 
 #include <QTemporaryDir>
@@ -134,7 +134,7 @@ void CommicsTaskTest::orders()
 
     QCOMPARE(orderOf(t.state().PictureOrder), order);
     QCOMPARE(orderOf(t.state().TextOrder), order);
-    QCOMPARE(t.random->reseeds(), 2);
+    QCOMPARE(t.random->reseeds, 2);
     QCOMPARE(t.state().PictureOrder[10], 0);
     QCOMPARE(t.state().TextOrder[10], 0);
 }
