@@ -2,15 +2,12 @@
 // that a test can choose its sound environment before any player exists.
 // Prints whether the control can play and how long the slowest operation took.
 
+#include "media/SuccessStep.h"
 #include "toolkit/MediaControl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
-
-#include <algorithm>
-#include <functional>
 
 int main(int argc, char** argv)
 {
@@ -20,18 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     toolkit::MediaControl control;
-    qint64 slowest = 0;
-    const auto timed = [&slowest](const std::function<void()>& operation) {
-        QElapsedTimer timer;
-        timer.start();
-        operation();
-        slowest = std::max(slowest, timer.elapsed());
-    };
-    timed([&] { control.setDeviceType(QStringLiteral("WaveAudio")); });
-    timed([&] { control.setFileName(app.arguments().at(1)); });
-    timed([&] { control.setCommand(QStringLiteral("open")); });
-    timed([&] { control.setCommand(QStringLiteral("play")); });
-    timed([&] { control.show(); });
+    const qint64 slowest = media_testing::startSong(control, app.arguments().at(1));
     // Let the player settle before asking it.
     QTimer::singleShot(500, &app, &QApplication::quit);
     app.exec();

@@ -1,4 +1,5 @@
 #include "media/SoundServer.h"
+#include "media/SuccessStep.h"
 #include "media/WaveFixture.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/Twips.h"
@@ -55,24 +56,6 @@ private:
     QTemporaryFile file_;
     int saved_ = -1;
 };
-
-// The operations of the task window's success step, and the slowest of them.
-qint64 startSong(MediaControl& control, const QString& fileName, const QString& deviceType = "WaveAudio")
-{
-    qint64 slowest = 0;
-    const auto timed = [&slowest](const std::function<void()>& operation) {
-        QElapsedTimer timer;
-        timer.start();
-        operation();
-        slowest = std::max(slowest, timer.elapsed());
-    };
-    timed([&] { control.setDeviceType(deviceType); });
-    timed([&] { control.setFileName(fileName); });
-    timed([&] { control.setCommand("open"); });
-    timed([&] { control.setCommand("play"); });
-    timed([&] { control.show(); });
-    return slowest;
-}
 
 bool playedFor(const MediaControl& control, qint64 milliseconds)
 {
