@@ -1,15 +1,11 @@
 #include "toolkit/MediaControl.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QToolButton>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -67,10 +63,7 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent)
     updateLook();
 }
 
-MediaControl::~MediaControl()
-{
-    dropPlayer();
-}
+MediaControl::~MediaControl() = default;
 
 void MediaControl::setDeviceType(const QString& type)
 {
@@ -98,12 +91,17 @@ void MediaControl::setCommand(const QString& command)
 
 bool MediaControl::isPlaying() const
 {
-    return canPlay() && player_->playbackState() == QMediaPlayer::PlayingState;
+    return state() == SoundPlayer::State::Playing;
 }
 
 qint64 MediaControl::position() const
 {
     return canPlay() ? player_->position() : 0;
+}
+
+SoundPlayer::State MediaControl::state() const
+{
+    return canPlay() ? player_->state() : SoundPlayer::State::Stopped;
 }
 
 bool MediaControl::canPlay() const
@@ -147,7 +145,7 @@ void MediaControl::close()
 {
     openFile_.clear();
     problem_.clear();
-    dropPlayer();
+    player_.reset();
     updateLook();
 }
 
@@ -156,42 +154,20 @@ QString MediaControl::openingProblem() const
     if (!deviceType_.isEmpty() && deviceType_.compare(QStringLiteral("WaveAudio"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("тип устройства «%1» не поддерживается, проигрыватель играет только WaveAudio")
             .arg(deviceType_);
-    if (const QString problem = waveFileProblem(fileName_); !problem.isEmpty())
-        return problem;
-    // Without a sound server the player would play on into silence and look
-    // as if all were well.
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        return QStringLiteral("нет устройства вывода звука, файл «%1» не прозвучит").arg(fileName_);
-    return {};
+    return waveFileProblem(fileName_);
 }
 
-// A player that is given a new source now and then ends the song the moment
-// it starts, so every opening gets a player of its own.
 void MediaControl::load()
 {
-    player_ = std::make_unique<QMediaPlayer>();
-    if (!player_->isAvailable()) {
-        dropPlayer();
-        setProblem(QStringLiteral("воспроизведение звука недоступно: не найден модуль проигрывателя Qt Multimedia"));
+    QString problem;
+    player_ = openSoundPlayer(fileName_, {[this] { updateLook(); }, [this](const QString& text) { playerFailed(text); }},
+                              &problem);
+    if (!player_) {
+        setProblem(problem);
         return;
     }
-    player_->setAudioOutput(new QAudioOutput(player_.get()));
-    connect(player_.get(), &QMediaPlayer::playbackStateChanged, this, &MediaControl::updateLook);
-    connect(player_.get(), &QMediaPlayer::errorOccurred, this, &MediaControl::playerFailed);
     openFile_ = fileName_;
-    player_->setSource(QUrl::fromLocalFile(openFile_));
     updateLook();
-}
-
-// The player must not report its last state changes to a control that is
-// closing or half gone.
-void MediaControl::dropPlayer()
-{
-    if (!player_)
-        return;
-    player_->disconnect(this);
-    player_->stop();
-    player_.reset();
 }
 
 void MediaControl::setProblem(const QString& problem)
@@ -206,7 +182,7 @@ void MediaControl::setProblem(const QString& problem)
     updateLook();
 }
 
-void MediaControl::playerFailed(QMediaPlayer::Error, const QString& text)
+void MediaControl::playerFailed(const QString& text)
 {
     // A broken file makes the player report several errors in a row: the
     // first one explains it.
@@ -232,11 +208,11 @@ QToolButton* MediaControl::addButton(QStyle::StandardPixmap icon, const QString&
 
 void MediaControl::updateLook()
 {
-    const QMediaPlayer::PlaybackState state = canPlay() ? player_->playbackState() : QMediaPlayer::StoppedState;
-    playButton_->setEnabled(canPlay() && state != QMediaPlayer::PlayingState);
-    pauseButton_->setEnabled(state == QMediaPlayer::PlayingState);
-    stopButton_->setEnabled(state != QMediaPlayer::StoppedState);
-    rewindButton_->setEnabled(state != QMediaPlayer::StoppedState);
+    const SoundPlayer::State now = state();
+    playButton_->setEnabled(canPlay() && now != SoundPlayer::State::Playing);
+    pauseButton_->setEnabled(now == SoundPlayer::State::Playing);
+    stopButton_->setEnabled(now != SoundPlayer::State::Stopped);
+    rewindButton_->setEnabled(now != SoundPlayer::State::Stopped);
     mutedSign_->setVisible(!problem_.isEmpty());
     mutedSign_->setToolTip(problem_);
     setToolTip(problem_);

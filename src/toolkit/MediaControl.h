@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMediaPlayer>
+#include "toolkit/SoundPlayer.h"
+
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -58,9 +59,9 @@ private:
 
     QString openingProblem() const;
     void load();
-    void dropPlayer();
     void setProblem(const QString& problem);
-    void playerFailed(QMediaPlayer::Error error, const QString& text);
+    void playerFailed(const QString& text);
+    SoundPlayer::State state() const;
     QToolButton* addButton(QStyle::StandardPixmap icon, const QString& name, void (MediaControl::*action)());
     void updateLook();
 
@@ -71,9 +72,8 @@ private:
     QString reportedProblem_;
 
     // Made by each "open", so a window that never plays the song pays nothing
-    // for the sound system. Its audio output is its child and so outlives the
-    // player's own teardown.
-    std::unique_ptr<QMediaPlayer> player_;
+    // for the sound system.
+    std::unique_ptr<SoundPlayer> player_;
 
     QToolButton* playButton_;
     QToolButton* pauseButton_;

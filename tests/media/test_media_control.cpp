@@ -205,15 +205,19 @@ void MediaControlTest::fitsItsPlace()
 void MediaControlTest::soundEnvironment_data()
 {
     QTest::addColumn<bool>("withServer");
-    QTest::addColumn<bool>("canPlay");
-    QTest::newRow("no sound server") << false << false;
-    QTest::newRow("sound server") << true << true;
+    QTest::addColumn<bool>("withModule");
+    QTest::addColumn<QString>("problem");  // empty: it plays
+    QTest::newRow("sound server") << true << true << QString();
+    QTest::newRow("no sound server") << false << true << QStringLiteral("Зернита: нет устройства вывода звука");
+    QTest::newRow("no sound module beside the program")
+        << false << false << QStringLiteral("Зернита: воспроизведение звука недоступно: модуль звука");
 }
 
 void MediaControlTest::soundEnvironment()
 {
     QFETCH(bool, withServer);
-    QFETCH(bool, canPlay);
+    QFETCH(bool, withModule);
+    QFETCH(QString, problem);
     if (withServer)
         REQUIRE_SOUND_SERVER()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -221,21 +225,28 @@ void MediaControlTest::soundEnvironment()
         environment.insert("PULSE_SERVER", "unix:" + dir_.filePath("nowhere/native"));
         environment.insert("XDG_RUNTIME_DIR", dir_.filePath("nowhere"));
     }
+    // A copy of the probe in a folder of its own has no module beside it.
+    QString program = ZERNITA_PLAY_PROBE;
+    if (!withModule) {
+        program = dir_.filePath("alone/zernita-play-probe");
+        QDir().mkpath(dir_.filePath("alone"));
+        QVERIFY(QFile::copy(ZERNITA_PLAY_PROBE, program));
+    }
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(ZERNITA_PLAY_PROBE, {tone_});
+    probe.start(program, {tone_});
     QVERIFY2(probe.waitForFinished(20000), "the probe hung");
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), 0);
 
     const QString report = QString::fromUtf8(probe.readAllStandardOutput());
     const QString standardError = QString::fromLocal8Bit(probe.readAllStandardError());
-    QVERIFY2(report.contains(QString("canPlay %1\n").arg(int(canPlay))), qPrintable(report + standardError));
+    QVERIFY2(report.contains(QString("canPlay %1\n").arg(int(problem.isEmpty()))), qPrintable(report + standardError));
     const qint64 slowest = report.section("slowestMs ", 1).trimmed().toLongLong();
     QVERIFY2(slowest < kHangMs, qPrintable(report));
-    if (!canPlay) {
-        QVERIFY2(standardError.contains("Зернита: нет устройства вывода звука"), qPrintable(standardError));
-        QVERIFY2(standardError.contains(tone_), qPrintable(standardError));
+    if (!problem.isEmpty()) {
+        QVERIFY2(standardError.contains(problem), qPrintable(standardError));
+        QVERIFY2(standardError.contains(withModule ? tone_ : program.section('/', 0, -2)), qPrintable(standardError));
     }
 }
 
