@@ -1,6 +1,7 @@
 #include "cup.h"
 
 #include "rng.h"
+#include "scene.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,22 +16,6 @@ namespace {
 struct CupShape {
     QPainterPath base, stem, bowl, handles, rim, emblem;
 };
-
-QPainterPath starPath(QPointF c, double r)
-{
-    QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        const double rr = (i % 2) ? r * 0.45 : r;
-        const QPointF p(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
-        if (i == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 CupShape cupShape()
 {
@@ -70,7 +55,7 @@ CupShape cupShape()
     mirror.scale(-1, 1);
     s.handles = (left + mirror.map(left)).simplified();
     s.rim.addRoundedRect(QRectF(cx - 60, 34, 120, 12), 6, 6);
-    s.emblem = starPath(QPointF(cx, 80), 17);
+    s.emblem = starPath(QPointF(cx, 80), 17, 5, 0.45);
     return s;
 }
 

@@ -234,22 +234,6 @@ QPainterPath cloudPath(QPointF c, double w, Rng &rng)
     return path.simplified();
 }
 
-QPainterPath starPath(QPointF c, double r, int points, double inner)
-{
-    QPainterPath path;
-    for (int i = 0; i < points * 2; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / points;
-        const double rr = (i % 2) ? r * inner : r;
-        const QPointF p(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
-        if (i == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
-    path.closeSubpath();
-    return path;
-}
-
 QPainterPath leafPath(double len, double width)
 {
     QPainterPath path;
@@ -940,6 +924,22 @@ private:
 };
 
 } // namespace
+
+QPainterPath starPath(QPointF c, double r, int points, double inner)
+{
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / points;
+        const double rr = (i % 2) ? r * inner : r;
+        const QPointF p(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
 
 QStringList Scene::iconNames() const
 {

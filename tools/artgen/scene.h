@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
+#include <QPointF>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -41,5 +43,8 @@ Scene loadScene(const QString &path);
 
 // Paints the scene. Throws ContentError for a malformed command.
 QImage renderScene(const Scene &scene, QSize size, const IconLibrary &icons);
+
+// A star of `points` points around c: outer radius r, inner radius r × inner.
+QPainterPath starPath(QPointF c, double r, int points, double inner);
 
 } // namespace artgen
