@@ -23,8 +23,16 @@ montage "$tree"/kroko/img1/{1..25}.jpg -tile 5x -geometry +3+3 "$work/pieces2.pn
 montage "$tree"/ideaimg/{11,22,33,44,55,66,77,88,99,1010}.jpg -tile 5x -geometry +4+4 "$work/cup.png"
 montage "$tree"/ideaimg/z{11,111,22,222,33,333,44,444}.jpg -tile 2x -geometry +4+4 "$work/buttons.png"
 convert "$tree/cursor/h_point.cur" -scale 800% -background '#6a9' -flatten "$work/cursor.png"
-montage "$builtin/title.jpg" "$work/cursor.png" "$builtin/cup.jpg" "$builtin/sheet.jpg" \
-    "$builtin"/label{0,1,2,3}.jpg -tile 4x -geometry +6+6 "$work/menu.png"
+# The menu's unpacked pictures: a 12-byte header (ZPIX, width, height), then
+# little-endian 0xffRRGGBB pixels, which ImageMagick reads as BGRA.
+unpack() {
+    local width height
+    read -r width height < <(od -An -t u4 -j 4 -N 8 "$builtin/$1.pix")
+    convert -size "${width}x${height}+12" -depth 8 "BGRA:$builtin/$1.pix" -alpha off "$work/$1.png"
+}
+for picture in title label0 label1 label2 label3; do unpack "$picture"; done
+montage "$work/title.png" "$work/cursor.png" "$builtin/cup.jpg" "$builtin/sheet.jpg" \
+    "$work"/label{0,1,2,3}.png -tile 4x -geometry +6+6 "$work/menu.png"
 montage "$work/pieces1.png" "$work/pieces2.png" "$work/cup.png" "$work/buttons.png" -tile 4x -geometry +10+10 "$work/row3.png"
 convert "$work/puzzles.png" "$work/story.png" "$work/row3.png" "$work/menu.png" "$builtin/background.jpg" \
     -background white -gravity west -append "$out"

@@ -37,12 +37,12 @@ FormDesign OneForm::design() const
     d.caption = QStringLiteral("Зернита");
     d.clientWidth = 8970;
     d.clientHeight = 5955;
-    d.background = QStringLiteral(":/builtin/title.jpg");
+    d.background = QStringLiteral(":/builtin/title.pix");
     DesignBuilder b(d);
     for (int k = 0; k < menu::kButtonCount; ++k) {
         ControlDesign& cell = b.add(ControlKind::Image, kButtons, k, {}, kButtonRects[k]);
         cell.stretch = true;
-        cell.picture = QStringLiteral(":/builtin/label%1.jpg").arg(k);
+        cell.picture = QStringLiteral(":/builtin/label%1.pix").arg(k);
     }
     return d;
 }

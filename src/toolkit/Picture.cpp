@@ -1,6 +1,7 @@
 #include "toolkit/Picture.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/UnpackedPicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -55,6 +56,8 @@ QString readPicture(const QString& path, QImage* image)
     QByteArray bytes;
     if (QString problem = readBytes(path, &bytes); !problem.isEmpty())
         return problem;
+    if (unpacked::isUnpacked(bytes))
+        return unpacked::decode(bytes, image);
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

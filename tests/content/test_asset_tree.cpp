@@ -2,6 +2,8 @@
 // game computes, pictures that decode and cut into solvable puzzles, a cursor
 // and a wave file that Windows-style readers accept.
 
+#include "toolkit/UnpackedPicture.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,7 +53,14 @@ QSet<QString> expectedFiles()
 
 QImage load(const QString &path)
 {
-    QImage image(path);
+    QImage image;
+    if (path.endsWith(QLatin1String(".pix"))) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !toolkit::unpacked::decode(file.readAll(), &image).isEmpty())
+            return {};
+        return image;
+    }
+    image.load(path);
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -356,11 +365,11 @@ void TestAssetTree::builtinPictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("title") << QStringLiteral("title.jpg") << QSize(600, 400);
-    QTest::newRow("label0") << QStringLiteral("label0.jpg") << QSize(411, 47);
-    QTest::newRow("label1") << QStringLiteral("label1.jpg") << QSize(414, 44);
-    QTest::newRow("label2") << QStringLiteral("label2.jpg") << QSize(274, 44);
-    QTest::newRow("label3") << QStringLiteral("label3.jpg") << QSize(106, 40);
+    QTest::newRow("title") << QStringLiteral("title.pix") << QSize(600, 400);
+    QTest::newRow("label0") << QStringLiteral("label0.pix") << QSize(411, 47);
+    QTest::newRow("label1") << QStringLiteral("label1.pix") << QSize(414, 44);
+    QTest::newRow("label2") << QStringLiteral("label2.pix") << QSize(274, 44);
+    QTest::newRow("label3") << QStringLiteral("label3.pix") << QSize(106, 40);
     QTest::newRow("background") << QStringLiteral("background.jpg") << QSize(792, 575);
     QTest::newRow("cup") << QStringLiteral("cup.jpg") << QSize(272, 203);
     QTest::newRow("sheet") << QStringLiteral("sheet.jpg") << QSize(272, 203);

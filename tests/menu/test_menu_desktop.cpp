@@ -1,4 +1,5 @@
 #include "e2e/Desktop.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Twips.h"
 
 #include <QDeadlineTimer>
@@ -51,7 +52,9 @@ ButtonLooks looksOf(int button)
     const QSize size = kButtons[button].pixels().size();
     const QString tree = QStringLiteral(ZERNITA_BIN_DIR "/ideaimg/z");
     const QString digit = QString::number(button + 1);
-    return {scaled(QImage(QStringLiteral(":/builtin/label%1.jpg").arg(button)), size),
+    QImage design;
+    toolkit::readPicture(QStringLiteral(":/builtin/label%1.pix").arg(button), &design);
+    return {scaled(design, size),
             scaled(QImage(tree + digit.repeated(2) + QStringLiteral(".jpg")), size),
             scaled(QImage(tree + digit.repeated(3) + QStringLiteral(".jpg")), size)};
 }

@@ -56,7 +56,7 @@ QImage fileImage(const QString& relative)
 
 QImage designImage(int button)
 {
-    return loadPicture(QStringLiteral(":/builtin/label%1.jpg").arg(button)).toImage();
+    return loadPicture(QStringLiteral(":/builtin/label%1.pix").arg(button)).toImage();
 }
 
 // Which picture each button shows: 'n' normal, 'h' highlighted, 'd' its

@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "toolkit/Picture.h"
+#include "toolkit/UnpackedPicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,12 +9,18 @@
 
 namespace {
 
-QByteArray jpeg(int width, int height)
+QImage gradient(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x * 4 % 256, y * 4 % 256, 128));
+    return image;
+}
+
+QByteArray jpeg(int width, int height)
+{
+    const QImage image = gradient(width, height);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -31,12 +38,21 @@ QByteArray claimingSize(QByteArray bytes, int side)
     return bytes;
 }
 
+// An unpacked picture whose header says width × height, whatever it holds.
+QByteArray claimingSize(QByteArray unpacked, quint32 width, quint32 height)
+{
+    qToLittleEndian(width, unpacked.data() + 4);
+    qToLittleEndian(height, unpacked.data() + 8);
+    return unpacked;
+}
+
 }  // namespace
 
 class PictureTest : public QObject {
     Q_OBJECT
 private slots:
     void readsAGoodPicture();
+    void unpackedPictureComesBackPixelForPixel();
     void emptyPathIsTheEmptyPicture();
     void namesWhatIsWrong_data();
     void namesWhatIsWrong();
@@ -56,6 +72,19 @@ void PictureTest::readsAGoodPicture()
     QCOMPARE(picture.size(), QSize(64, 64));
 }
 
+void PictureTest::unpackedPictureComesBackPixelForPixel()
+{
+    const QImage original = gradient(37, 21);
+    const QString path = dir_.filePath(QStringLiteral("надпись.pix"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(toolkit::unpacked::encode(original));
+    file.close();
+    QImage read;
+    QCOMPARE(toolkit::readPicture(path, &read), QString());
+    QCOMPARE(read, original);
+}
+
 void PictureTest::emptyPathIsTheEmptyPicture()
 {
     QVERIFY(toolkit::loadPicture(QString()).isNull());
@@ -73,6 +102,12 @@ void PictureTest::namesWhatIsWrong_data()
     QTest::newRow("truncated JPEG") << good.left(good.size() * 2 / 3) << true << "обрезан";
     QTest::newRow("header claims 60000 x 60000") << claimingSize(good, 60000) << true << "слишком велика";
     QTest::newRow("header claims 9000 x 9000") << claimingSize(good, 9000) << true << "слишком велика";
+    const QByteArray unpacked = toolkit::unpacked::encode(gradient(16, 8));
+    QTest::newRow("truncated unpacked") << unpacked.chopped(5) << true << "обрезан";
+    QTest::newRow("unpacked, header only") << unpacked.left(toolkit::unpacked::kHeaderBytes) << true << "обрезан";
+    QTest::newRow("unpacked claiming more rows") << claimingSize(unpacked, 16, 9) << true << "обрезан";
+    QTest::newRow("unpacked claiming 60000 x 60000") << claimingSize(unpacked, 60000, 60000) << true << "испорчена";
+    QTest::newRow("unpacked claiming no width") << claimingSize(unpacked, 0, 8) << true << "испорчена";
 }
 
 void PictureTest::namesWhatIsWrong()

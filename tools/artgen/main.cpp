@@ -217,10 +217,10 @@ int main(int argc, char **argv)
         }
         jobs.append({QStringLiteral("menu"), [&] {
             const QImage scene = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
-            out.addJpeg(builtinFile(QStringLiteral("title.jpg")), drawTitle(scene, family));
+            out.addUnpacked(builtinFile(QStringLiteral("title.pix")), drawTitle(scene, family));
             for (int i = 0; i < kMenuButtons; ++i) {
                 const MenuButton &b = menuButton(i);
-                out.addJpeg(builtinFile(QStringLiteral("label%1.jpg").arg(i)),
+                out.addUnpacked(builtinFile(QStringLiteral("label%1.pix").arg(i)),
                             drawButton(scene, i, ButtonLook::Label, b.labelSize, family));
                 out.addJpeg(treeFile(buttonFile(i, false)), drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family));
                 out.addJpeg(treeFile(buttonFile(i, true)), drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family));
