@@ -9,11 +9,21 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 void pause(int ms)
 {
     QThread::msleep(ms);
+}
+
+// A test that crashes never runs its destructors: the X server and the game
+// must then go with it rather than linger on the machine.
+void diesWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 }  // namespace
@@ -33,6 +43,7 @@ Desktop::Desktop()
                               // and turns away a program connecting meanwhile.
                               QStringLiteral("-noreset")});
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        diesWithTheTest(server_);
         server_.start();
         if (!server_.waitForStarted(5000))
             return;
@@ -78,6 +89,7 @@ void Desktop::launch(const QString& program, const QStringList& arguments)
     program_.setProcessEnvironment(env);
     program_.setProgram(program);
     program_.setArguments(arguments);
+    diesWithTheTest(program_);
     program_.start();
     program_.waitForStarted(5000);
 }
