@@ -11,13 +11,7 @@
 #include "toolkit/Controls.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <vector>
 
 namespace {
 

@@ -23,11 +23,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <vector>
 
 using namespace commics;
 

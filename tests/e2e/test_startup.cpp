@@ -1,6 +1,5 @@
 #include "e2e/Desktop.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>

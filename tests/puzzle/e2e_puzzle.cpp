@@ -3,9 +3,7 @@
 // through screenshots.
 #include "e2e/Desktop.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {

@@ -17,9 +17,6 @@
 #include <QList>
 #include <QTest>
 
-#include <deque>
-
-
 // The program's windows with the task window's draws scripted, and failures
 // thrown instead of ending the test.
 class TaskGame {
