@@ -16,7 +16,7 @@
 
 namespace {
 
-qint64 treeBytes(const QString &root, int *files)
+qint64 treeBytes(const QString& root, int* files)
 {
     qint64 total = 0;
     *files = 0;
@@ -29,9 +29,9 @@ qint64 treeBytes(const QString &root, int *files)
     return total;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
@@ -49,10 +49,11 @@ int main(int argc, char **argv)
         gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        gen.start(QStringLiteral(ZERNITA_ARTGEN),
-                  {QStringLiteral("--content"), QStringLiteral(ZERNITA_CONTENT_DIR), QStringLiteral("--icons"),
-                   QStringLiteral(ZERNITA_ICONS_JSON), QStringLiteral("--tree"), scratch.filePath(QStringLiteral("tree")),
-                   QStringLiteral("--builtin"), scratch.filePath(QStringLiteral("builtin"))});
+        gen.start(
+            QStringLiteral(ZERNITA_ARTGEN),
+            {QStringLiteral("--content"), QStringLiteral(ZERNITA_CONTENT_DIR), QStringLiteral("--icons"),
+             QStringLiteral(ZERNITA_ICONS_JSON), QStringLiteral("--tree"), scratch.filePath(QStringLiteral("tree")),
+             QStringLiteral("--builtin"), scratch.filePath(QStringLiteral("builtin"))});
         if (!gen.waitForFinished(300000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
             std::fprintf(stderr, "bench_content: the generator failed\n");
             return 1;

@@ -3,9 +3,9 @@
 // is when sound flows. A fresh control pays for its player at the first
 // "open"; a control that played before reopens the song, as a further Yes
 // in the task window does.
-#include "support/Figures.h"
 #include "media/SoundServer.h"
 #include "media/WaveFixture.h"
+#include "support/Figures.h"
 #include "toolkit/MediaControl.h"
 
 #include <QApplication>

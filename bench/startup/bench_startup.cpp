@@ -1,8 +1,8 @@
 // Start-up of the game against a bare Qt program: the time from launching the
 // executable to its window being mapped on a private X server, seen through
 // the MapNotify event itself, and the resident memory once it sits idle.
-#include "support/Figures.h"
 #include "e2e/Desktop.h"
+#include "support/Figures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -142,7 +142,10 @@ private:
         }
     }
 
-    toolkit::Cell* cell(const QString& name, int index) { return qobject_cast<toolkit::Cell*>(task().control(name, index)); }
+    toolkit::Cell* cell(const QString& name, int index)
+    {
+        return qobject_cast<toolkit::Cell*>(task().control(name, index));
+    }
 
     toolkit::FormSet forms_;
     toolkit::Answer answer_ = toolkit::Answer::No;

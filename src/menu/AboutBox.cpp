@@ -49,15 +49,15 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading(this));
-    layout->addWidget(paragraph(
-        QStringLiteral("Игра в картинки для малышей. Здесь можно собрать картинку из кусочков, "
-                       "а можно выполнить задание: собрать десять картинок к песенке, разложить их "
-                       "по порядку вместе со строчками песенки и послушать её."),
-        this));
-    layout->addWidget(paragraph(
-        QStringLiteral("Герои картинок взяты из набора рисунков Fluent Emoji Flat корпорации Microsoft. "
-                       "Набор распространяется по лицензии MIT, её текст ниже."),
-        this));
+    layout->addWidget(
+        paragraph(QStringLiteral("Игра в картинки для малышей. Здесь можно собрать картинку из кусочков, "
+                                 "а можно выполнить задание: собрать десять картинок к песенке, разложить их "
+                                 "по порядку вместе со строчками песенки и послушать её."),
+                  this));
+    layout->addWidget(
+        paragraph(QStringLiteral("Герои картинок взяты из набора рисунков Fluent Emoji Flat корпорации Microsoft. "
+                                 "Набор распространяется по лицензии MIT, её текст ниже."),
+                  this));
 
     auto* licence = new QPlainTextEdit(pictureSetLicence(), this);
     licence->setObjectName(QStringLiteral("licence"));
@@ -66,11 +66,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     licence->setMinimumHeight(160);
     layout->addWidget(licence);
 
-    layout->addWidget(paragraph(
-        QStringLiteral("Программа построена на библиотеках Qt %1 (The Qt Company и участники проекта Qt), "
-                       "которые распространяются по лицензии GNU LGPL версии 3.")
-            .arg(QString::fromLatin1(qVersion())),
-        this));
+    layout->addWidget(
+        paragraph(QStringLiteral("Программа построена на библиотеках Qt %1 (The Qt Company и участники проекта Qt), "
+                                 "которые распространяются по лицензии GNU LGPL версии 3.")
+                      .arg(QString::fromLatin1(qVersion())),
+                  this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));

@@ -14,14 +14,10 @@ struct Choice {
 };
 
 constexpr Choice kChoices[kPictures] = {
-    {u"Собака", u"\\imagin\\animal\\dog2\\"},
-    {u"Цветок", u"\\imagin\\pflantz\\zwet\\"},
-    {u"Белый медведь", u"\\imagin\\animal\\bose\\"},
-    {u"Соцветие", u"\\imagin\\pflantz\\zwet1\\"},
-    {u"Желтый цветок", u"\\imagin\\pflantz\\zwet3\\"},
-    {u"Собачки", u"\\imagin\\animal\\dog1\\"},
-    {u"Пингвины", u"\\imagin\\animal\\pingvin\\"},
-    {u"Щенок", u"\\imagin\\animal\\dog3\\"},
+    {u"Собака", u"\\imagin\\animal\\dog2\\"},          {u"Цветок", u"\\imagin\\pflantz\\zwet\\"},
+    {u"Белый медведь", u"\\imagin\\animal\\bose\\"},   {u"Соцветие", u"\\imagin\\pflantz\\zwet1\\"},
+    {u"Желтый цветок", u"\\imagin\\pflantz\\zwet3\\"}, {u"Собачки", u"\\imagin\\animal\\dog1\\"},
+    {u"Пингвины", u"\\imagin\\animal\\pingvin\\"},     {u"Щенок", u"\\imagin\\animal\\dog3\\"},
 };
 
 // A draw is Int(r × 34) + 1: piece 35 is never drawn and always comes from
@@ -106,8 +102,7 @@ void PuzzleBoard::LoadMasage()
 {
     if (!AllRight)
         return;
-    const toolkit::Answer answer
-        = toolkit::ask({successPrompt(), messageTitle(), toolkit::DefaultButton::No});
+    const toolkit::Answer answer = toolkit::ask({successPrompt(), messageTitle(), toolkit::DefaultButton::No});
     if (answer == toolkit::Answer::Yes) {
         std::int16_t nomer = PictureNo;
         LoadZernitaPicture(nomer);

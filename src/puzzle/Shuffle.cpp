@@ -14,8 +14,7 @@ double ClockRandom::next()
     return uniform_(engine_);
 }
 
-void drawAndRepair(std::span<std::int16_t> places, ShuffleRange range, RandomSource& random,
-                   std::int16_t& matchCount)
+void drawAndRepair(std::span<std::int16_t> places, ShuffleRange range, RandomSource& random, std::int16_t& matchCount)
 {
     random.reseed();
     for (std::int16_t& place : places)

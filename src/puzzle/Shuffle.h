@@ -37,5 +37,4 @@ struct ShuffleRange {
 
 // Shuffles places in situ and leaves in matchCount what the repair pass left
 // there (the windows keep that scratch counter as a variable of their own).
-void drawAndRepair(std::span<std::int16_t> places, ShuffleRange range, RandomSource& random,
-                   std::int16_t& matchCount);
+void drawAndRepair(std::span<std::int16_t> places, ShuffleRange range, RandomSource& random, std::int16_t& matchCount);

@@ -58,8 +58,7 @@ private:
     ZernitaForm& form_;
 };
 
-ZernitaForm::ZernitaForm()
-    : Form(windows::kZernita), cells_(std::make_unique<Cells>(*this)), board_(*cells_, clock_)
+ZernitaForm::ZernitaForm() : Form(windows::kZernita), cells_(std::make_unique<Cells>(*this)), board_(*cells_, clock_)
 {
     drag_ = new DragArray(
         {
@@ -110,10 +109,10 @@ FormDesign ZernitaForm::design() const
         b.addImage(kP1, i, gen, boardCellRect(i), false);
     b.add(ControlKind::Button, QStringLiteral("AutoButton"), -1, gen, {9840, 960, 1335, 735},
           QStringLiteral("Посмотреть в собранном виде"));
-    b.add(ControlKind::Button, QStringLiteral("ReloadButton"), -1, gen,
-          {9840, 5760, 1335, 855}, QStringLiteral("Разложить кусочки снова"));
-    b.add(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen,
-          {9840, 6720, 1335, 855}, QStringLiteral("Вернуться к выбору картинки"));
+    b.add(ControlKind::Button, QStringLiteral("ReloadButton"), -1, gen, {9840, 5760, 1335, 855},
+          QStringLiteral("Разложить кусочки снова"));
+    b.add(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen, {9840, 6720, 1335, 855},
+          QStringLiteral("Вернуться к выбору картинки"));
     return d;
 }
 

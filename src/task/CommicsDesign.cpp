@@ -35,9 +35,9 @@ void addSongStage(DesignBuilder& b, const std::function<QWidget*(QWidget*)>& mak
 {
     b.add(ControlKind::Frame, kBoutHistoriFrame, -1, {}, {kStageLeft, kStageTop, kStageWidth, 8295});
     const QStringList captions = {
-        QStringLiteral("Первый рисунок"),  QStringLiteral("Второй рисунок"),  QStringLiteral("Треттий рисунок"),
+        QStringLiteral("Первый рисунок"),    QStringLiteral("Второй рисунок"),  QStringLiteral("Треттий рисунок"),
         QStringLiteral("Четвертый рисунок"), QStringLiteral("Пятый рисунок"),   QStringLiteral("Шестой рисунок"),
-        QStringLiteral("Седьмой рисунок"), QStringLiteral("Восьмой рисунок"), QStringLiteral("Девятый рисунок"),
+        QStringLiteral("Седьмой рисунок"),   QStringLiteral("Восьмой рисунок"), QStringLiteral("Девятый рисунок"),
         QStringLiteral("Десятый рисунок"),
     };
     for (int k = 0; k < kStories; ++k)
@@ -49,7 +49,8 @@ void addSongStage(DesignBuilder& b, const std::function<QWidget*(QWidget*)>& mak
                          "И текст и картинки можно переставлять с помощью мыши."));
     b.add(ControlKind::Label, kLbSound, -1, kBoutHistoriFrame, {7680, 7560, 1575, 255},
           QStringLiteral("Контроль звука"))
-        .visible = false;
+        .visible
+        = false;
     ControlDesign& sound = b.add(ControlKind::Custom, kWavMMC, -1, kBoutHistoriFrame, {7680, 7920, 1620, 330});
     sound.visible = false;
     sound.make = makeSoundControl;
@@ -88,8 +89,8 @@ void addCupSide(DesignBuilder& b)
     b.add(ControlKind::Frame, kRightFrame, -1, kFrZernitHistoty, {6960, 360, 4455, 7815});
     b.add(ControlKind::Label, kKubokLable, -1, kRightFrame, {120, 120, 3735, 255},
           QStringLiteral("Кубок, который нужно построить."));
-    b.addImage(kPictureBaute, kFinishedCup, kRightFrame, {1800, 480, 2415, 1875}, true).picture =
-        QStringLiteral(":/builtin/cup.jpg");
+    b.addImage(kPictureBaute, kFinishedCup, kRightFrame, {1800, 480, 2415, 1875}, true).picture
+        = QStringLiteral(":/builtin/cup.jpg");
     b.add(ControlKind::Label, kHelpTextLabel1, -1, kRightFrame, {120, 2520, 4095, 1695},
           QStringLiteral("Собрав все картинки, Вы должны получить Кубок, который изображен выше. По мере "
                          "продвижения, этот кубок будет вырисовываться в нижней части экрана. Приступить к "
@@ -98,8 +99,8 @@ void addCupSide(DesignBuilder& b)
           QStringLiteral("Вперед, желаем удачи!"));
     b.add(ControlKind::Label, kLableKybokSite, -1, kRightFrame, {120, 4320, 3855, 255},
           QStringLiteral("Листок, на котором изображается кубок."));
-    b.addImage(kPictureBaute, kCupSheet, kRightFrame, {120, 4680, 4110, 3075}, false).picture =
-        QStringLiteral(":/builtin/sheet.jpg");
+    b.addImage(kPictureBaute, kCupSheet, kRightFrame, {120, 4680, 4110, 3075}, false).picture
+        = QStringLiteral(":/builtin/sheet.jpg");
 }
 
 // The boxes were measured for a smaller font than the game's.

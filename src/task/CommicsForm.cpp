@@ -51,9 +51,10 @@ void startTextDrag(const TextBox* box, DataObject& data, DropEffect& allowed)
 }  // namespace
 
 CommicsForm::CommicsForm(std::unique_ptr<RandomSource> random, QString appFolder)
-    : Form(windows::kCommics), task_(std::move(random)), appFolder_(std::move(appFolder))
-{
-}
+    : Form(windows::kCommics),
+      task_(std::move(random)),
+      appFolder_(std::move(appFolder))
+{}
 
 FormDesign CommicsForm::design() const
 {
@@ -89,10 +90,11 @@ void CommicsForm::wireSongStage()
         {
             .dragStart = [this](int source, DataObject& data,
                                 DropEffect& allowed) { startPictureDrag(storyCell(source), data, allowed); },
-            .drop = [this](int target, const DataObject& data, DropEffect& effect) { storyPictureDrop(target, data, effect); },
-            .dragComplete = [this](int source, DropEffect effect) {
-                storyDragComplete(source, effect, &CommicsForm::exchangePictures);
-            },
+            .drop = [this](int target, const DataObject& data,
+                           DropEffect& effect) { storyPictureDrop(target, data, effect); },
+            .dragComplete
+            = [this](int source,
+                     DropEffect effect) { storyDragComplete(source, effect, &CommicsForm::exchangePictures); },
             .wouldAccept = {},  // every cell takes a picture
         },
         window());
@@ -101,9 +103,8 @@ void CommicsForm::wireSongStage()
             .dragStart = [this](int source, DataObject& data,
                                 DropEffect& allowed) { startTextDrag(textCell(source), data, allowed); },
             .drop = [this](int target, const DataObject& data, DropEffect& effect) { lineDrop(target, data, effect); },
-            .dragComplete = [this](int source, DropEffect effect) {
-                storyDragComplete(source, effect, &CommicsForm::exchangeLines);
-            },
+            .dragComplete
+            = [this](int source, DropEffect effect) { storyDragComplete(source, effect, &CommicsForm::exchangeLines); },
             .wouldAccept = {},  // every box takes a line
         },
         window());

@@ -41,7 +41,8 @@ QStringList readSongLines(const QString& path)
     }
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    const qsizetype blank = std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed().isEmpty(); });
+    const qsizetype blank
+        = std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed().isEmpty(); });
     if (lines.size() != kStories || blank != 0)
         failSongLines(path, QStringLiteral("нужно %1 непустых строк, а в файле %2 строк, из них пустых %3")
                                 .arg(kStories)

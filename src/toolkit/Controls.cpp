@@ -128,8 +128,7 @@ void TextBox::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(contentsRect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                     text_);
+    painter.drawText(contentsRect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
 }
 
 Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}

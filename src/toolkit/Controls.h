@@ -2,9 +2,9 @@
 
 #include <QCursor>
 #include <QFrame>
-#include <QPushButton>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 
 namespace toolkit {
 

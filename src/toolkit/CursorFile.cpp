@@ -21,14 +21,8 @@ public:
         return offset >= 0 && length >= 0 && offset + length <= bytes_.size();
     }
     quint8 u8(qint64 at) const { return has(at, 1) ? quint8(bytes_[at]) : 0; }
-    quint16 u16(qint64 at) const
-    {
-        return has(at, 2) ? qFromLittleEndian<quint16>(bytes_.constData() + at) : 0;
-    }
-    quint32 u32(qint64 at) const
-    {
-        return has(at, 4) ? qFromLittleEndian<quint32>(bytes_.constData() + at) : 0;
-    }
+    quint16 u16(qint64 at) const { return has(at, 2) ? qFromLittleEndian<quint16>(bytes_.constData() + at) : 0; }
+    quint32 u32(qint64 at) const { return has(at, 4) ? qFromLittleEndian<quint32>(bytes_.constData() + at) : 0; }
     const QByteArray& bytes() const { return bytes_; }
 
 private:
@@ -143,9 +137,8 @@ QString parseCursor(const QByteArray& bytes, CursorImage* cursor)
             return QStringLiteral("файл курсора сжат, такой формат не поддерживается");
         if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
             return QStringLiteral("файл курсора испорчен: %1 бит на точку").arg(bitCount);
-        const int paletteSize = bitCount <= 8 ? int(coloursUsed ? qMin<quint32>(coloursUsed, 1u << bitCount)
-                                                                : 1u << bitCount)
-                                              : 0;
+        const int paletteSize
+            = bitCount <= 8 ? int(coloursUsed ? qMin<quint32>(coloursUsed, 1u << bitCount) : 1u << bitCount) : 0;
         const Bitmap bmp{offset, width, doubledHeight / 2, bitCount, offset + headerSize, paletteSize};
         if (QString problem = decodeBitmap(in, bmp, &image); !problem.isEmpty())
             return problem;

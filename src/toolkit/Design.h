@@ -36,7 +36,7 @@ struct FormDesign {
     QString caption;
     int clientWidth = 0;  // twips
     int clientHeight = 0;
-    QString background;  // resource path of a picture drawn unscaled from the top left
+    QString background;                   // resource path of a picture drawn unscaled from the top left
     std::vector<ControlDesign> controls;  // later rows lie above earlier ones
 };
 

@@ -128,8 +128,8 @@ void DragArray::dragEnter(Cell* target, QDragEnterEvent* event)
 
 void DragArray::dragMove(Cell* target, QDragMoveEvent* event)
 {
-    const bool accept = ownsDrag(event)
-                        && (!handlers_.wouldAccept || handlers_.wouldAccept(target->index(), active_->data));
+    const bool accept
+        = ownsDrag(event) && (!handlers_.wouldAccept || handlers_.wouldAccept(target->index(), active_->data));
     if (accept) {
         event->setDropAction(Qt::MoveAction);
         event->accept(target->rect());

@@ -183,8 +183,7 @@ QWidget* Form::control(const QString& name, int index) const
     QWidget* widget = controls_.value(controlKey(name, index));
     if (!widget)
         fail(QStringLiteral("Окно %1: нет элемента %2%3.")
-                 .arg(name_, controlKey(name, index),
-                      isLoaded() ? QString() : QStringLiteral(" (окно не загружено)")));
+                 .arg(name_, controlKey(name, index), isLoaded() ? QString() : QStringLiteral(" (окно не загружено)")));
     return widget;
 }
 
@@ -197,11 +196,26 @@ T* Form::typed(const QString& name, int index) const
     return widget;
 }
 
-ImageCell* Form::image(const QString& name, int index) const { return typed<ImageCell>(name, index); }
-TextBox* Form::textBox(const QString& name, int index) const { return typed<TextBox>(name, index); }
-QLabel* Form::label(const QString& name, int index) const { return typed<QLabel>(name, index); }
-QPushButton* Form::button(const QString& name, int index) const { return typed<QPushButton>(name, index); }
-QGroupBox* Form::frame(const QString& name, int index) const { return typed<QGroupBox>(name, index); }
+ImageCell* Form::image(const QString& name, int index) const
+{
+    return typed<ImageCell>(name, index);
+}
+TextBox* Form::textBox(const QString& name, int index) const
+{
+    return typed<TextBox>(name, index);
+}
+QLabel* Form::label(const QString& name, int index) const
+{
+    return typed<QLabel>(name, index);
+}
+QPushButton* Form::button(const QString& name, int index) const
+{
+    return typed<QPushButton>(name, index);
+}
+QGroupBox* Form::frame(const QString& name, int index) const
+{
+    return typed<QGroupBox>(name, index);
+}
 
 namespace {
 FormSet* g_current = nullptr;

@@ -160,8 +160,8 @@ QString MediaControl::openingProblem() const
 void MediaControl::load()
 {
     QString problem;
-    player_ = openSoundPlayer(fileName_, {[this] { updateLook(); }, [this](const QString& text) { playerFailed(text); }},
-                              &problem);
+    player_ = openSoundPlayer(
+        fileName_, {[this] { updateLook(); }, [this](const QString& text) { playerFailed(text); }}, &problem);
     if (!player_) {
         setProblem(problem);
         return;

@@ -20,8 +20,8 @@ Answer ask(const Question& question)
     if (script())
         return script()(question);
 
-    QMessageBox box(QMessageBox::Information, question.title, question.prompt,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, question.title, question.prompt, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(question.defaultButton == DefaultButton::Yes ? QMessageBox::Yes : QMessageBox::No);

@@ -65,8 +65,7 @@ QString readPicture(const QString& path, QImage* image)
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
         return QStringLiteral("файл не является картинкой или испорчен");
-    if (size.width() > kMaxSide || size.height() > kMaxSide
-        || qint64(size.width()) * size.height() > kMaxPixels)
+    if (size.width() > kMaxSide || size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
         return QStringLiteral("картинка слишком велика (%1 × %2 точек)").arg(size.width()).arg(size.height());
     if (isJpeg(bytes) && !jpegIsComplete(bytes))
         return QStringLiteral("файл обрезан: картинка записана не до конца");

@@ -38,8 +38,7 @@ public:
 std::unique_ptr<SoundPlayer> openSoundPlayer(const QString& fileName, SoundPlayer::Events events, QString* problem);
 
 // The module's one entry point, found by name.
-using OpenSoundPlayerFunction = SoundPlayer* (*)(const QString& fileName, SoundPlayer::Events events,
-                                                 QString* problem);
+using OpenSoundPlayerFunction = SoundPlayer* (*)(const QString& fileName, SoundPlayer::Events events, QString* problem);
 inline constexpr char kOpenSoundPlayerSymbol[] = "zernitaOpenSoundPlayer";
 
 }  // namespace toolkit

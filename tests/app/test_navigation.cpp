@@ -84,8 +84,10 @@ void NavigationTest::windowsHandOver_data()
     QTest::addColumn<QStringList>("loadedAfter");
     QTest::addColumn<bool>("ended");
 
-    QTest::newRow("«Собрать картинку» opens the puzzle") << QStringList{"click i2(1)"} << QStringList{"zernita"} << false;
-    QTest::newRow("«Выполнить задание» opens the task") << QStringList{"click i2(0)"} << QStringList{"Commics"} << false;
+    QTest::newRow("«Собрать картинку» opens the puzzle")
+        << QStringList{"click i2(1)"} << QStringList{"zernita"} << false;
+    QTest::newRow("«Выполнить задание» opens the task")
+        << QStringList{"click i2(0)"} << QStringList{"Commics"} << false;
     QTest::newRow("«Выход» ends the program") << QStringList{"click i2(3)"} << QStringList{} << true;
     QTest::newRow("closing the menu ends the program") << QStringList{"close OneForm"} << QStringList{} << true;
     QTest::newRow("closing the puzzle brings the menu back")

@@ -18,7 +18,7 @@ struct Run {
     QString errors;
 };
 
-Run generate(const QString &content, const QString &out)
+Run generate(const QString& content, const QString& out)
 {
     QProcess gen;
     gen.start(QStringLiteral(ZERNITA_ARTGEN),
@@ -34,7 +34,7 @@ Run generate(const QString &content, const QString &out)
 }
 
 // Relative path → SHA-1 of every file below root.
-QMap<QString, QByteArray> digest(const QString &root)
+QMap<QString, QByteArray> digest(const QString& root)
 {
     QMap<QString, QByteArray> out;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
@@ -42,12 +42,13 @@ QMap<QString, QByteArray> digest(const QString &root)
         const QString path = it.next();
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
-            out.insert(QDir(root).relativeFilePath(path), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+            out.insert(QDir(root).relativeFilePath(path),
+                       QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
     }
     return out;
 }
 
-bool copyTree(const QString &from, const QString &to)
+bool copyTree(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -59,7 +60,7 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class TestArtgen : public QObject {
     Q_OBJECT
@@ -109,22 +110,27 @@ void TestArtgen::mistakeInSourcesIsReported_data()
     QTest::addColumn<QString>("report");
 
     QTest::newRow("unknown command") << QStringLiteral("scenes/dog2.scene") << QStringLiteral("seed 12")
-                                     << QStringLiteral("seed 12\nwobble 1 2") << QStringLiteral("dog2.scene:3: wobble: unknown command");
+                                     << QStringLiteral("seed 12\nwobble 1 2")
+                                     << QStringLiteral("dog2.scene:3: wobble: unknown command");
     QTest::newRow("unknown emoji") << QStringLiteral("scenes/kroko4.scene") << QStringLiteral("icon crocodile")
                                    << QStringLiteral("icon crocodile-king") << QStringLiteral("no 'crocodile-king'");
-    QTest::newRow("unknown option") << QStringLiteral("scenes/zwet.scene") << QStringLiteral("icon hibiscus 160 150 200")
+    QTest::newRow("unknown option") << QStringLiteral("scenes/zwet.scene")
+                                    << QStringLiteral("icon hibiscus 160 150 200")
                                     << QStringLiteral("icon hibiscus 160 150 200 colour=#ff0000")
                                     << QStringLiteral("unknown option colour=");
     QTest::newRow("missing scene") << QStringLiteral("scenes/bose.scene") << QString() << QString()
                                    << QStringLiteral("bose.scene: cannot read");
-    QTest::newRow("a syllable without a note") << QStringLiteral("song.score") << QStringLiteral("Солнце встало над рекой,")
-                                               << QStringLiteral("Солнце встало над большой рекой,")
-                                               << QStringLiteral("7 notes for 9 syllables");
-    QTest::newRow("melody longer than its chords") << QStringLiteral("song.score") << QStringLiteral("B4/1 A4/1 G4/1 F4/1 E4/1 D4/1 C4/2       | G G7 C C | Каждой")
-                                                   << QStringLiteral("B4/1 A4/1 G4/1 F4/1 E4/1 D4/1 C4/3       | G G7 C C | Каждой")
-                                                   << QStringLiteral("the melody lasts 9 beats but the chords 8");
+    QTest::newRow("a syllable without a note")
+        << QStringLiteral("song.score") << QStringLiteral("Солнце встало над рекой,")
+        << QStringLiteral("Солнце встало над большой рекой,") << QStringLiteral("7 notes for 9 syllables");
+    QTest::newRow("melody longer than its chords")
+        << QStringLiteral("song.score")
+        << QStringLiteral("B4/1 A4/1 G4/1 F4/1 E4/1 D4/1 C4/2       | G G7 C C | Каждой")
+        << QStringLiteral("B4/1 A4/1 G4/1 F4/1 E4/1 D4/1 C4/3       | G G7 C C | Каждой")
+        << QStringLiteral("the melody lasts 9 beats but the chords 8");
     QTest::newRow("nine lines") << QStringLiteral("song.score") << QStringLiteral("refrain | A4/1 C5/1")
-                                << QStringLiteral("play    | A4/1 C5/1") << QStringLiteral("an instrumental phrase has no words");
+                                << QStringLiteral("play    | A4/1 C5/1")
+                                << QStringLiteral("an instrumental phrase has no words");
 }
 
 void TestArtgen::mistakeInSourcesIsReported()

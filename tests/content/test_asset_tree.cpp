@@ -24,34 +24,46 @@ constexpr double kFlatDeviation = 6;
 constexpr double kAlikeDifference = 8;
 
 struct Folder {
-    const char *path;
+    const char* path;
     int columns;
     int rows;
 };
 
 const Folder kFolders[] = {
-    {"imagin/animal/dog2", 5, 7},    {"imagin/pflantz/zwet", 5, 7},   {"imagin/animal/bose", 5, 7},
-    {"imagin/pflantz/zwet1", 5, 7},  {"imagin/pflantz/zwet3", 5, 7},  {"imagin/animal/dog1", 5, 7},
-    {"imagin/animal/pingvin", 5, 7}, {"imagin/animal/dog3", 5, 7},    {"kroko/img1", 5, 5},
-    {"kroko/img2", 5, 5},            {"kroko/img3", 5, 5},            {"kroko/img4", 5, 5},
-    {"kroko/img5", 5, 5},            {"kroko/img6", 5, 5},            {"kroko/img7", 5, 5},
-    {"kroko/img8", 5, 5},            {"kroko/img9", 5, 5},            {"kroko/img10", 5, 5},
+    {"imagin/animal/dog2", 5, 7},
+    {"imagin/pflantz/zwet", 5, 7},
+    {"imagin/animal/bose", 5, 7},
+    {"imagin/pflantz/zwet1", 5, 7},
+    {"imagin/pflantz/zwet3", 5, 7},
+    {"imagin/animal/dog1", 5, 7},
+    {"imagin/animal/pingvin", 5, 7},
+    {"imagin/animal/dog3", 5, 7},
+    {"kroko/img1", 5, 5},
+    {"kroko/img2", 5, 5},
+    {"kroko/img3", 5, 5},
+    {"kroko/img4", 5, 5},
+    {"kroko/img5", 5, 5},
+    {"kroko/img6", 5, 5},
+    {"kroko/img7", 5, 5},
+    {"kroko/img8", 5, 5},
+    {"kroko/img9", 5, 5},
+    {"kroko/img10", 5, 5},
 };
 
 QSet<QString> expectedFiles()
 {
     QSet<QString> files{QStringLiteral("cursor/h_point.cur"), QStringLiteral("ideaimg/3405m.wav")};
-    for (const char *b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
+    for (const char* b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
         files.insert(QStringLiteral("ideaimg/%1.jpg").arg(QLatin1String(b)));
     for (int k = 1; k <= 10; ++k)
         files.insert(QStringLiteral("ideaimg/%1%1.jpg").arg(k));
-    for (const Folder &f : kFolders)
+    for (const Folder& f : kFolders)
         for (int n = 0; n <= f.columns * f.rows; ++n)
             files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.path)).arg(n));
     return files;
 }
 
-QImage load(const QString &path)
+QImage load(const QString& path)
 {
     QImage image;
     if (path.endsWith(QLatin1String(".pix"))) {
@@ -65,22 +77,22 @@ QImage load(const QString &path)
 }
 
 // Mean absolute difference per channel, 0 … 255.
-double meanDifference(const QImage &a, const QImage &b)
+double meanDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return 255;
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
-        const QRgb *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const QRgb *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
             sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x]))
-                + std::abs(qBlue(pa[x]) - qBlue(pb[x]));
+                   + std::abs(qBlue(pa[x]) - qBlue(pb[x]));
     }
     return sum / (3.0 * a.width() * a.height());
 }
 
-double lumaDeviation(const QImage &image)
+double lumaDeviation(const QImage& image)
 {
     double sum = 0, sum2 = 0;
     const int n = image.width() * image.height();
@@ -94,16 +106,22 @@ double lumaDeviation(const QImage &image)
     return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-quint16 u16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 u16(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
-} // namespace
+}  // namespace
 
 class TestAssetTree : public QObject {
     Q_OBJECT
@@ -134,7 +152,7 @@ void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
     const QDir root(kTree);
     QSet<QString> found;
     QSet<QString> folders;
-    for (const char *top : {"cursor", "ideaimg", "imagin", "kroko"}) {
+    for (const char* top : {"cursor", "ideaimg", "imagin", "kroko"}) {
         QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString rel = root.relativeFilePath(it.next());
@@ -153,10 +171,11 @@ void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
 
 void TestAssetTree::everyJpegDecodes()
 {
-    for (const QString &rel : expectedFiles()) {
+    for (const QString& rel : expectedFiles()) {
         if (!rel.endsWith(QLatin1String(".jpg")))
             continue;
-        QVERIFY2(readAll(kTree + QLatin1Char('/') + rel).startsWith("\xFF\xD8\xFF"), qPrintable(rel + " is not a JPEG"));
+        QVERIFY2(readAll(kTree + QLatin1Char('/') + rel).startsWith("\xFF\xD8\xFF"),
+                 qPrintable(rel + " is not a JPEG"));
         QVERIFY2(!load(kTree + QLatin1Char('/') + rel).isNull(), qPrintable(rel + " does not decode"));
     }
 }
@@ -166,7 +185,7 @@ void TestAssetTree::piecesTileTheirPicture_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
-    for (const Folder &f : kFolders)
+    for (const Folder& f : kFolders)
         QTest::newRow(f.path) << QString::fromLatin1(f.path) << f.columns << f.rows;
 }
 
@@ -202,7 +221,7 @@ void TestAssetTree::piecesAreSolvable()
     QFETCH(int, rows);
     const QString dir = kTree + QLatin1Char('/') + folder + QLatin1Char('/');
     QList<QImage> pieces;
-    QStringList problems; // all of them at once: one bad scene usually has several
+    QStringList problems;  // all of them at once: one bad scene usually has several
     for (int n = 1; n <= columns * rows; ++n) {
         pieces.append(load(dir + QStringLiteral("%1.jpg").arg(n)));
         const double dev = lumaDeviation(pieces.last());
@@ -213,7 +232,10 @@ void TestAssetTree::piecesAreSolvable()
         for (int j = i + 1; j < pieces.size(); ++j) {
             const double diff = meanDifference(pieces.at(i), pieces.at(j));
             if (diff <= kAlikeDifference)
-                problems << QStringLiteral("pieces %1 and %2 look alike (difference %3)").arg(i + 1).arg(j + 1).arg(diff, 0, 'f', 1);
+                problems << QStringLiteral("pieces %1 and %2 look alike (difference %3)")
+                                .arg(i + 1)
+                                .arg(j + 1)
+                                .arg(diff, 0, 'f', 1);
         }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
@@ -290,9 +312,8 @@ void TestAssetTree::cursorIsAWindowsCursor()
     // Rows are stored bottom-up; the hot spot must be on the hand's outline
     // or right next to it, and the mask must agree with the alpha.
     auto alphaAt = [&](int x, int y) { return quint8(cur.at(pixels + ((height - 1 - y) * width + x) * 4 + 3)); };
-    auto transparentAt = [&](int x, int y) {
-        return (quint8(cur.at(mask + (height - 1 - y) * 4 + x / 8)) & (0x80 >> (x % 8))) != 0;
-    };
+    auto transparentAt
+        = [&](int x, int y) { return (quint8(cur.at(mask + (height - 1 - y) * 4 + x / 8)) & (0x80 >> (x % 8))) != 0; };
     int opaque = 0, clear = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -392,7 +413,7 @@ void TestAssetTree::songLines()
     const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 10);
     QSet<QString> distinct;
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         QVERIFY(!line.trimmed().isEmpty());
         QVERIFY2(!line.contains(QLatin1Char('\r')), "lines end with a bare newline");
         distinct.insert(line);

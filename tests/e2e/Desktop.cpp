@@ -118,9 +118,9 @@ quint64 Desktop::waitForWindow(const QString& title, int timeoutMs)
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
     QDeadlineTimer deadline(timeoutMs);
     do {
-        const QByteArray found = run(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), pattern});
+        const QByteArray found
+            = run(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
         const QList<QByteArray> ids = found.trimmed().split('\n');
         if (!ids.first().isEmpty())
             return ids.last().toULongLong();
@@ -223,9 +223,9 @@ void Desktop::closeWindow(quint64 window)
 
 QImage Desktop::screenshot()
 {
-    const QByteArray png = run(QStringLiteral("import"), {QStringLiteral("-display"), display_,
-                                                          QStringLiteral("-window"), QStringLiteral("root"),
-                                                          QStringLiteral("png:-")});
+    const QByteArray png
+        = run(QStringLiteral("import"), {QStringLiteral("-display"), display_, QStringLiteral("-window"),
+                                         QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
@@ -268,10 +268,14 @@ QByteArray Desktop::describe()
 {
     QByteArray text = "display " + display_.toLatin1() + ", the game is "
                       + (program_.state() == QProcess::Running ? "running" : "not running") + "; windows:";
-    const QByteArray ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
+    const QByteArray ids
+        = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
     for (const QByteArray& id : ids.trimmed().split('\n')) {
         if (!id.isEmpty())
-            text += " «" + run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)}).trimmed() + "»";
+            text += " «"
+                    + run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)})
+                          .trimmed()
+                    + "»";
     }
     return text + "; it said: " + standardError();
 }
@@ -281,6 +285,7 @@ GameCopy::GameCopy(const QString& folderName) : folder_(dir_.path() + QLatin1Cha
     QDir().mkpath(folder_);
     QFile::copy(Desktop::gameExecutable(), executable());
     QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable()));
-    copyAssetFolders(QStringLiteral(ZERNITA_BIN_DIR), folder_,
-                     {QStringLiteral("cursor"), QStringLiteral("ideaimg"), QStringLiteral("imagin"), QStringLiteral("kroko")});
+    copyAssetFolders(
+        QStringLiteral(ZERNITA_BIN_DIR), folder_,
+        {QStringLiteral("cursor"), QStringLiteral("ideaimg"), QStringLiteral("imagin"), QStringLiteral("kroko")});
 }

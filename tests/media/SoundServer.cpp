@@ -62,11 +62,11 @@ QList<int> streamsOfThisProcess()
 QByteArray recordStream(int index, int milliseconds)
 {
     QObject owner;
-    QProcess* parec = startTool(QStringLiteral("parec"),
-                                {QStringLiteral("--monitor-stream=%1").arg(index), QStringLiteral("--raw"),
-                                 QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                                 QStringLiteral("--rate=%1").arg(kToneRate)},
-                                &owner);
+    QProcess* parec = startTool(
+        QStringLiteral("parec"),
+        {QStringLiteral("--monitor-stream=%1").arg(index), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+         QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(kToneRate)},
+        &owner);
     if (!parec->waitForStarted(5000))
         return {};
     QByteArray samples;

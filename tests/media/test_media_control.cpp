@@ -74,8 +74,8 @@ QToolButton* button(const MediaControl& control, const QString& name)
 }  // namespace
 
 // QSKIP leaves only the function it is written in.
-#define REQUIRE_SOUND_SERVER()                                           \
-    if (!serverProblem_.isEmpty())                                       \
+#define REQUIRE_SOUND_SERVER()     \
+    if (!serverProblem_.isEmpty()) \
         QSKIP(qPrintable("no sound server: " + serverProblem_));
 
 class MediaControlTest : public QObject {

@@ -54,8 +54,7 @@ ButtonLooks looksOf(int button)
     const QString digit = QString::number(button + 1);
     QImage design;
     toolkit::readPicture(QStringLiteral(":/builtin/label%1.pix").arg(button), &design);
-    return {scaled(design, size),
-            scaled(QImage(tree + digit.repeated(2) + QStringLiteral(".jpg")), size),
+    return {scaled(design, size), scaled(QImage(tree + digit.repeated(2) + QStringLiteral(".jpg")), size),
             scaled(QImage(tree + digit.repeated(3) + QStringLiteral(".jpg")), size)};
 }
 
@@ -70,8 +69,8 @@ QString shownLooks(const QImage& screen, QPoint clientTopLeft)
     for (int k = 0; k < 4; ++k) {
         const ButtonLooks pictures = looksOf(k);
         const QImage shown = screen.copy(kButtons[k].pixels().translated(clientTopLeft));
-        const std::pair<char, const QImage*> candidates[] = {
-            {'d', &pictures.design}, {'n', &pictures.normal}, {'h', &pictures.highlighted}};
+        const std::pair<char, const QImage*> candidates[]
+            = {{'d', &pictures.design}, {'n', &pictures.normal}, {'h', &pictures.highlighted}};
         char best = '?';
         double bestDifference = kSame;
         for (const auto& [mark, picture] : candidates) {
@@ -136,8 +135,8 @@ void MenuDesktopTest::theButtonUnderThePointerLightsAndTheBackgroundPutsAllBack(
     const QPoint client = desktop.geometry(menu).topLeft();
     QCOMPARE(waitForLooks(desktop, client, QStringLiteral("dddd")), QStringLiteral("dddd"));
 
-    const QString lit[4] = {QStringLiteral("hnnn"), QStringLiteral("nhnn"), QStringLiteral("nnhn"),
-                            QStringLiteral("nnnh")};
+    const QString lit[4]
+        = {QStringLiteral("hnnn"), QStringLiteral("nhnn"), QStringLiteral("nnhn"), QStringLiteral("nnnh")};
     for (int k : {0, 1, 2, 3, 1}) {
         desktop.moveMouse(client + centreOf(k));
         QCOMPARE(waitForLooks(desktop, client, lit[k]), lit[k]);

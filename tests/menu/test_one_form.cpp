@@ -104,11 +104,10 @@ void moveOver(OneForm& menu, int place)
 // failure thrown from the handler comes back to the test.
 void sendMoveOver(OneForm& menu, int place)
 {
-    QWidget* target = place == kBackground ? static_cast<QWidget*>(menu.window())
-                                           : menu.image(QStringLiteral("i2"), place);
+    QWidget* target
+        = place == kBackground ? static_cast<QWidget*>(menu.window()) : menu.image(QStringLiteral("i2"), place);
     const QPointF local = target->mapFrom(menu.window(), pointOver(menu, place));
-    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
 }
 
@@ -276,8 +275,7 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt_data
     QTest::newRow("normal picture, first move over another button") << "ideaimg/z33.jpg" << QList<int>{3} << 0;
     QTest::newRow("highlighted picture of the first button")
         << "ideaimg/z111.jpg" << QList<int>{kBackground, 1, 2, 3, kBackground, 0} << 5;
-    QTest::newRow("highlighted picture of the exit")
-        << "ideaimg/z444.jpg" << QList<int>{kBackground, 0, 1, 2, 3} << 4;
+    QTest::newRow("highlighted picture of the exit") << "ideaimg/z444.jpg" << QList<int>{kBackground, 0, 1, 2, 3} << 4;
 }
 
 void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()

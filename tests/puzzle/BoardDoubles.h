@@ -76,7 +76,6 @@ private:
     QString example_;
 };
 
-
 // One move as the cells' drag delivers it: the drag start on the source, the
 // drop on the target when the pointer is let go over a cell of the board,
 // and the completion on the source with the effect of that drop (none when

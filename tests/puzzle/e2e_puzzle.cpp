@@ -33,8 +33,8 @@ int difference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return worst;
@@ -110,7 +110,8 @@ void PuzzleEndToEndTest::pieceGoesToASpareCellAndBack()
     QCOMPARE(area.size(), QSize(792, 573));
     QTest::qWait(300);
 
-    auto region = [&](const QImage& screen, int cell) { return screen.copy(cellInside(cell).translated(area.topLeft())); };
+    auto region
+        = [&](const QImage& screen, int cell) { return screen.copy(cellInside(cell).translated(area.topLeft())); };
     auto centre = [&](int cell) { return area.topLeft() + cellInside(cell).center(); };
     const QImage dealt = desktop.screenshot();
     QVERIFY(hasDetail(region(dealt, 0)));

@@ -84,7 +84,8 @@ bool picturesMatchPieces(const FakeCells& cells, const PuzzleBoard& board, QStri
         const int piece = board.CellPieces[i];
         const QString expected = piece ? board.pieceFile(board.PictureNo, piece) : QString();
         if (cells.shownFile(i) != expected) {
-            *problem = QStringLiteral("cell %1 holds piece %2 but shows «%3»").arg(i).arg(piece).arg(cells.shownFile(i));
+            *problem
+                = QStringLiteral("cell %1 holds piece %2 but shows «%3»").arg(i).arg(piece).arg(cells.shownFile(i));
             return false;
         }
     }
@@ -152,13 +153,12 @@ void PuzzleBoardTest::workedDraws_data()
     QTest::newRow("34 … 1, then 1") << (range(34, 1) << 1) << (range(34, 1) << 35);
     // The rest draw only 9, so the third cell gets the smallest number no draw produced.
     QTest::newRow("5, 9, 5, then 9s") << (QList<int>{5, 9, 5} << repeat(9, 32))
-                                        << (QList<int>{5, 9, 1, 2, 3, 4, 6, 7, 8} << range(10, 35));
+                                      << (QList<int>{5, 9, 1, 2, 3, 4, 6, 7, 8} << range(10, 35));
     // Every other number is drawn once, so only 35 is missing.
     QList<int> others = range(1, 34);
     others.removeOne(5);
     others.removeOne(9);
-    QTest::newRow("5, 9, 5, then the others") << (QList<int>{5, 9, 5} << others)
-                                                << (QList<int>{5, 9, 35} << others);
+    QTest::newRow("5, 9, 5, then the others") << (QList<int>{5, 9, 5} << others) << (QList<int>{5, 9, 35} << others);
 }
 
 void PuzzleBoardTest::workedDraws()
@@ -270,11 +270,11 @@ void PuzzleBoardTest::completeDealAsksNothing()
 void PuzzleBoardTest::pictureFolders()
 {
     Fixture f;
-    const QStringList folders = {"imagin/animal/dog2/",  "imagin/pflantz/zwet/",  "imagin/animal/bose/",
-                                 "imagin/pflantz/zwet1/", "imagin/pflantz/zwet3/", "imagin/animal/dog1/",
-                                 "imagin/animal/pingvin/", "imagin/animal/dog3/"};
-    const QStringList captions = {"Собака",        "Цветок",  "Белый медведь", "Соцветие",
-                                  "Желтый цветок", "Собачки", "Пингвины",      "Щенок"};
+    const QStringList folders
+        = {"imagin/animal/dog2/",   "imagin/pflantz/zwet/", "imagin/animal/bose/",    "imagin/pflantz/zwet1/",
+           "imagin/pflantz/zwet3/", "imagin/animal/dog1/",  "imagin/animal/pingvin/", "imagin/animal/dog3/"};
+    const QStringList captions
+        = {"Собака", "Цветок", "Белый медведь", "Соцветие", "Желтый цветок", "Собачки", "Пингвины", "Щенок"};
     for (int i = 0; i < kPictures; ++i) {
         QCOMPARE(f.board.PictureDirs[i], kRoot + QLatin1Char('/') + folders[i]);
         QCOMPARE(pictureCaption(i), captions[i]);

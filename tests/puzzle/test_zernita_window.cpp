@@ -101,8 +101,7 @@ QList<qint64> pictureKeys(ZernitaForm& z)
 void sendMouseMove(QWidget* target)
 {
     const QPointF local = target->rect().center();
-    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
 }
 
@@ -114,8 +113,8 @@ void sendClick(QWidget* target)
     QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
 
@@ -235,13 +234,13 @@ void ZernitaWindowTest::layout_data()
     QTest::addColumn<QString>("text");
 
     auto row = [](const char* name, int index, const char* container, QRect twips, const QString& text = {}) {
-        QTest::addRow("%s(%d)", name, index) << QString::fromLatin1(name) << index << QString::fromLatin1(container)
-                                             << twips << text;
+        QTest::addRow("%s(%d)", name, index)
+            << QString::fromLatin1(name) << index << QString::fromLatin1(container) << twips << text;
     };
     row("ErstFrame", -1, "zernita", {240, 240, 11415, 8175});
     row("GenFrame", -1, "zernita", {240, 240, 11415, 8175});
-    const char* captions[] = {"Собака",        "Цветок",  "Белый медведь", "Соцветие",
-                              "Желтый цветок", "Собачки", "Пингвины",      "Щенок"};
+    const char* captions[]
+        = {"Собака", "Цветок", "Белый медведь", "Соцветие", "Желтый цветок", "Собачки", "Пингвины", "Щенок"};
     const char* frames[] = {"picramca1(0)", "picramca1(1)", "picramca1(2)", "picramca1(3)",
                             "picramca1(4)", "picramca1(5)", "picramca1(6)", "picramca1(7)"};
     for (int i = 0; i < 8; ++i) {
@@ -477,9 +476,9 @@ void ZernitaWindowTest::otherButtonsStartNoDrag()
 void ZernitaWindowTest::letGoAnywhereButAnEmptyCellChangesNothing_data()
 {
     QTest::addColumn<QString>("where");
-    for (const char* where : {"AutoButton", "ReloadButton", "ResetButton", "primer_pic", "lab1", "lab2", "ramka1",
-                              "GenFrame", "window", "nowhere", "occupied cell", "the source itself",
-                              "a choice picture", "the menu"})
+    for (const char* where :
+         {"AutoButton", "ReloadButton", "ResetButton", "primer_pic", "lab1", "lab2", "ramka1", "GenFrame", "window",
+          "nowhere", "occupied cell", "the source itself", "a choice picture", "the menu"})
         QTest::newRow(where) << QString::fromLatin1(where);
 }
 

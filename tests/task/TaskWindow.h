@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/Failures.h"
-#include "support/TreeCopy.h"
 #include "app/WindowNames.h"
 #include "app/Windows.h"
+#include "support/Failures.h"
+#include "support/TreeCopy.h"
 #include "task/CommicsDesign.h"
 #include "task/CommicsForm.h"
 #include "task/TaskDraws.h"
@@ -103,5 +103,6 @@ inline void arrange(TaskGame& game, const QString& cells, const CommicsState::Nu
 // so that a test can break one file of it.
 inline void copyAssetTree(const QString& folder)
 {
-    copyAssetFolders(QCoreApplication::applicationDirPath(), folder, {QStringLiteral("kroko"), QStringLiteral("ideaimg")});
+    copyAssetFolders(QCoreApplication::applicationDirPath(), folder,
+                     {QStringLiteral("kroko"), QStringLiteral("ideaimg")});
 }

@@ -31,8 +31,8 @@ bool hasSoundDevice()
 }
 
 // QSKIP leaves only the function it is written in.
-#define REQUIRE_SOUND_DEVICE()                                                                              \
-    if (!hasSoundDevice())                                                                                  \
+#define REQUIRE_SOUND_DEVICE() \
+    if (!hasSoundDevice())     \
         QSKIP("no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
 
 // A task window in its song stage with known orders, neither yet right.

@@ -1,6 +1,6 @@
+#include "support/Failures.h"
 #include "task/CommicsTask.h"
 #include "task/TaskDraws.h"
-#include "support/Failures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

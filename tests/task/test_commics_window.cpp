@@ -20,9 +20,9 @@ const QString kPictureDone = QStringLiteral("Картинка собрана в�
 const QString kAllPicturesDone = QStringLiteral("Молодец, собраны все картинки. Идем к созданию истории?");
 const QString kStartOver = QStringLiteral("В следующий раз придется начать сначала! ");
 
-const std::vector<int> kTenFives(10, 5);        // order 5 0 1 2 3 4 6 7 8 9
+const std::vector<int> kTenFives(10, 5);                                 // order 5 0 1 2 3 4 6 7 8 9
 const std::vector<int> kZeroToEightThen3{0, 1, 2, 3, 4, 5, 6, 7, 8, 3};  // 9 1 2 3 4 5 6 7 8 0
-const std::vector<int> kSevens(25, 7);          // piece 7 first, then 1 … 6, 8 … 25
+const std::vector<int> kSevens(25, 7);                                   // piece 7 first, then 1 … 6, 8 … 25
 
 std::vector<int> solvedDeal()
 {
@@ -534,8 +534,8 @@ void CommicsWindowTest::brokenAssetIsReported_data()
 
     // The first puzzle is story picture 6 (draws of ten 5s), its first cell piece 7.
     QTest::newRow("story picture missing") << "kroko/img3/0.jpg" << QByteArray() << "файл не найден" << true;
-    QTest::newRow("story picture garbage") << "kroko/img10/0.jpg" << QByteArray(3000, 'Z')
-                                           << "не является картинкой" << true;
+    QTest::newRow("story picture garbage")
+        << "kroko/img10/0.jpg" << QByteArray(3000, 'Z') << "не является картинкой" << true;
     QTest::newRow("piece missing") << "kroko/img6/7.jpg" << QByteArray() << "файл не найден" << true;
     QTest::newRow("cup picture missing") << "ideaimg/11.jpg" << QByteArray() << "файл не найден" << false;
 }

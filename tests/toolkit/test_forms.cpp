@@ -60,7 +60,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-
 }  // namespace
 
 class FormsTest : public QObject {

@@ -21,7 +21,7 @@ CupShape cupShape()
 {
     const double cx = 136;
     CupShape s;
-    for (QPainterPath *part : {&s.base, &s.stem, &s.bowl, &s.handles, &s.rim, &s.emblem})
+    for (QPainterPath* part : {&s.base, &s.stem, &s.bowl, &s.handles, &s.rim, &s.emblem})
         part->setFillRule(Qt::WindingFill);
     // Two-step plinth.
     s.base.addRoundedRect(QRectF(cx - 46, 172, 92, 16), 4, 4);
@@ -59,7 +59,7 @@ CupShape cupShape()
     return s;
 }
 
-void drawSheet(QPainter &p)
+void drawSheet(QPainter& p)
 {
     const QSize size = cupSheetSize();
     p.fillRect(QRect(QPoint(0, 0), size), QColor(253, 253, 246));
@@ -78,7 +78,7 @@ void drawSheet(QPainter &p)
 }
 
 // Pencil: a grey line drawn twice with a slight tremble, as by hand.
-void pencil(QPainter &p, const QPainterPath &path, Rng &rng)
+void pencil(QPainter& p, const QPainterPath& path, Rng& rng)
 {
     for (int pass = 0; pass < 2; ++pass) {
         const QPointF wobble(rng.range(-0.7, 0.7), rng.range(-0.7, 0.7));
@@ -87,7 +87,7 @@ void pencil(QPainter &p, const QPainterPath &path, Rng &rng)
     }
 }
 
-void gold(QPainter &p, const QPainterPath &path)
+void gold(QPainter& p, const QPainterPath& path)
 {
     const QRectF r = path.boundingRect();
     QLinearGradient g(r.left(), 0, r.right(), 0);
@@ -98,7 +98,7 @@ void gold(QPainter &p, const QPainterPath &path)
     p.fillPath(path, g);
 }
 
-} // namespace
+}  // namespace
 
 QImage drawCupStage(int stage)
 {
@@ -131,7 +131,7 @@ QImage drawCupStage(int stage)
             pencil(p, parts[i], rng);
     } else {
         // Inked outline over the colour.
-        for (const QPainterPath &part : parts)
+        for (const QPainterPath& part : parts)
             p.strokePath(part, QPen(QColor(120, 70, 10), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
 
@@ -145,7 +145,7 @@ QImage drawCupStage(int stage)
         p.setBrush(QColor(255, 255, 255, 230));
         p.drawEllipse(QPointF(112, 56), 4, 4);
         const QPointF twinkles[] = {{62, 30}, {214, 38}, {200, 150}, {70, 140}, {160, 24}};
-        for (const QPointF &t : twinkles) {
+        for (const QPointF& t : twinkles) {
             QPainterPath spark;
             spark.moveTo(t + QPointF(0, -9));
             spark.quadTo(t, t + QPointF(9, 0));
@@ -158,4 +158,4 @@ QImage drawCupStage(int stage)
     return image;
 }
 
-} // namespace artgen
+}  // namespace artgen

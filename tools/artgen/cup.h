@@ -7,9 +7,12 @@
 namespace artgen {
 
 constexpr int kCupStages = 10;
-inline QSize cupSheetSize() { return QSize(272, 203); }
+inline QSize cupSheetSize()
+{
+    return QSize(272, 203);
+}
 
 // Stage 0 is the empty page; stage 10 is the complete golden cup.
 QImage drawCupStage(int stage);
 
-} // namespace artgen
+}  // namespace artgen

@@ -8,28 +8,28 @@ namespace artgen {
 
 namespace {
 
-void put16(QByteArray &out, quint16 v)
+void put16(QByteArray& out, quint16 v)
 {
     char b[2];
     qToLittleEndian(v, b);
     out.append(b, 2);
 }
 
-void put32(QByteArray &out, quint32 v)
+void put32(QByteArray& out, quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
 
-} // namespace
+}  // namespace
 
-QImage drawHandCursor(QPoint *hotSpot)
+QImage drawHandCursor(QPoint* hotSpot)
 {
     // Drawn pixel by pixel: at 32 px a cursor is pixel art, and a scaled
     // drawing would blur the outline that makes it readable on any picture.
     //   # outline   W glove   G fold between fingers   C cuff   . clear
-    static const char *const kHand[] = {
+    static const char* const kHand[] = {
         "......####",
         ".....#WWWW#",
         ".....#WWWW#",
@@ -65,11 +65,20 @@ QImage drawHandCursor(QPoint *hotSpot)
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; kHand[y][x]; ++x) {
             switch (kHand[y][x]) {
-            case '#': out.setPixel(x, y, qRgba(0, 0, 0, 255)); break;
-            case 'W': out.setPixel(x, y, qRgba(255, 255, 255, 255)); break;
-            case 'G': out.setPixel(x, y, qRgba(160, 160, 170, 255)); break;
-            case 'C': out.setPixel(x, y, qRgba(196, 214, 236, 255)); break;
-            default: break;
+            case '#':
+                out.setPixel(x, y, qRgba(0, 0, 0, 255));
+                break;
+            case 'W':
+                out.setPixel(x, y, qRgba(255, 255, 255, 255));
+                break;
+            case 'G':
+                out.setPixel(x, y, qRgba(160, 160, 170, 255));
+                break;
+            case 'C':
+                out.setPixel(x, y, qRgba(196, 214, 236, 255));
+                break;
+            default:
+                break;
             }
         }
     }
@@ -78,11 +87,11 @@ QImage drawHandCursor(QPoint *hotSpot)
     return out;
 }
 
-QByteArray encodeCursor(const QImage &image, QPoint hotSpot)
+QByteArray encodeCursor(const QImage& image, QPoint hotSpot)
 {
     const QImage img = image.convertToFormat(QImage::Format_ARGB32).scaled(kCursorSide, kCursorSide);
     const quint32 pixelBytes = kCursorSide * kCursorSide * 4;
-    const quint32 maskBytes = kCursorSide * (kCursorSide / 8); // rows of 4 bytes need no padding
+    const quint32 maskBytes = kCursorSide * (kCursorSide / 8);  // rows of 4 bytes need no padding
     const quint32 headerBytes = 40;
     const quint32 imageOffset = 6 + 16;
 
@@ -133,4 +142,4 @@ QByteArray encodeCursor(const QImage &image, QPoint hotSpot)
     return out;
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -11,9 +11,9 @@ constexpr int kCursorSide = 32;
 
 // A white-gloved pointing hand with a black outline; *hotSpot receives the
 // tip of the index finger.
-QImage drawHandCursor(QPoint *hotSpot);
+QImage drawHandCursor(QPoint* hotSpot);
 
 // One 32 × 32 image, 32-bit BGRA plus the AND mask (1 = transparent).
-QByteArray encodeCursor(const QImage &image, QPoint hotSpot);
+QByteArray encodeCursor(const QImage& image, QPoint hotSpot);
 
-} // namespace artgen
+}  // namespace artgen

@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-bool IconSet::load(const QString &iconsJsonPath, QString *error)
+bool IconSet::load(const QString& iconsJsonPath, QString* error)
 {
     QFile file(iconsJsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -31,12 +31,12 @@ bool IconSet::load(const QString &iconsJsonPath, QString *error)
     return true;
 }
 
-bool IconSet::contains(const QString &name) const
+bool IconSet::contains(const QString& name) const
 {
     return m_icons.contains(name) || m_aliases.contains(name);
 }
 
-QByteArray IconSet::svg(const QString &name) const
+QByteArray IconSet::svg(const QString& name) const
 {
     // Follow aliases down to a real icon, collecting the flips on the way.
     QString current = name;
@@ -51,7 +51,7 @@ QByteArray IconSet::svg(const QString &name) const
         hFlip ^= alias.value(QLatin1String("hFlip")).toBool();
         vFlip ^= alias.value(QLatin1String("vFlip")).toBool();
         rotate += alias.value(QLatin1String("rotate")).toInt();
-        for (const char *key : {"left", "top", "width", "height"})
+        for (const char* key : {"left", "top", "width", "height"})
             if (!overrides.contains(QLatin1String(key)) && alias.contains(QLatin1String(key)))
                 overrides.insert(QLatin1String(key), alias.value(QLatin1String(key)));
         current = alias.value(QLatin1String("parent")).toString();
@@ -63,7 +63,7 @@ QByteArray IconSet::svg(const QString &name) const
     vFlip ^= icon.value(QLatin1String("vFlip")).toBool();
     rotate += icon.value(QLatin1String("rotate")).toInt();
 
-    auto field = [&](const char *key, int fallback) {
+    auto field = [&](const char* key, int fallback) {
         const QLatin1String k(key);
         if (overrides.contains(k))
             return overrides.value(k).toDouble();
@@ -80,22 +80,27 @@ QByteArray IconSet::svg(const QString &name) const
     const double cy = top + height / 2;
     if (hFlip || vFlip)
         transforms << QStringLiteral("translate(%1 %2) scale(%3 %4) translate(%5 %6)")
-                          .arg(cx).arg(cy).arg(hFlip ? -1 : 1).arg(vFlip ? -1 : 1).arg(-cx).arg(-cy);
+                          .arg(cx)
+                          .arg(cy)
+                          .arg(hFlip ? -1 : 1)
+                          .arg(vFlip ? -1 : 1)
+                          .arg(-cx)
+                          .arg(-cy);
     if (rotate % 4)
         transforms << QStringLiteral("rotate(%1 %2 %3)").arg((rotate % 4) * 90).arg(cx).arg(cy);
     if (!transforms.isEmpty())
         body = "<g transform=\"" + transforms.join(QLatin1Char(' ')).toUtf8() + "\">" + body + "</g>";
 
     const QByteArray box = QStringLiteral("%1 %2 %3 %4").arg(left).arg(top).arg(width).arg(height).toUtf8();
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\""
-        + box + "\" width=\"" + QByteArray::number(width) + "\" height=\"" + QByteArray::number(height) + "\">"
-        + body + "</svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" + box
+           + "\" width=\"" + QByteArray::number(width) + "\" height=\"" + QByteArray::number(height) + "\">" + body
+           + "</svg>";
 }
 
-const QByteArray *IconLibrary::document(const QString &name) const
+const QByteArray* IconLibrary::document(const QString& name) const
 {
     auto it = m_documents.constFind(name);
     return it == m_documents.cend() ? nullptr : &it.value();
 }
 
-} // namespace artgen
+}  // namespace artgen

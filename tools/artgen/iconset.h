@@ -11,11 +11,11 @@ namespace artgen {
 
 class IconSet {
 public:
-    bool load(const QString &iconsJsonPath, QString *error);
+    bool load(const QString& iconsJsonPath, QString* error);
 
-    bool contains(const QString &name) const;
+    bool contains(const QString& name) const;
     // A complete standalone SVG document for the icon, or empty if unknown.
-    QByteArray svg(const QString &name) const;
+    QByteArray svg(const QString& name) const;
 
 private:
     QJsonObject m_icons;
@@ -29,10 +29,10 @@ private:
 class IconLibrary {
 public:
     explicit IconLibrary(QHash<QString, QByteArray> documents) : m_documents(std::move(documents)) {}
-    const QByteArray *document(const QString &name) const;
+    const QByteArray* document(const QString& name) const;
 
 private:
     QHash<QString, QByteArray> m_documents;
 };
 
-} // namespace artgen
+}  // namespace artgen

@@ -12,7 +12,7 @@ namespace artgen {
 
 namespace {
 
-QJsonObject readJson(const QString &path)
+QJsonObject readJson(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -20,28 +20,28 @@ QJsonObject readJson(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-const char kMitText[] =
-    "Permission is hereby granted, free of charge, to any person obtaining a copy\n"
-    "of this software and associated documentation files (the \"Software\"), to deal\n"
-    "in the Software without restriction, including without limitation the rights\n"
-    "to use, copy, modify, merge, publish, distribute, sublicense, and/or sell\n"
-    "copies of the Software, and to permit persons to whom the Software is\n"
-    "furnished to do so, subject to the following conditions:\n"
-    "\n"
-    "The above copyright notice and this permission notice shall be included in all\n"
-    "copies or substantial portions of the Software.\n"
-    "\n"
-    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR\n"
-    "IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,\n"
-    "FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE\n"
-    "AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER\n"
-    "LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,\n"
-    "OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
-    "SOFTWARE.\n";
+const char kMitText[]
+    = "Permission is hereby granted, free of charge, to any person obtaining a copy\n"
+      "of this software and associated documentation files (the \"Software\"), to deal\n"
+      "in the Software without restriction, including without limitation the rights\n"
+      "to use, copy, modify, merge, publish, distribute, sublicense, and/or sell\n"
+      "copies of the Software, and to permit persons to whom the Software is\n"
+      "furnished to do so, subject to the following conditions:\n"
+      "\n"
+      "The above copyright notice and this permission notice shall be included in all\n"
+      "copies or substantial portions of the Software.\n"
+      "\n"
+      "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR\n"
+      "IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,\n"
+      "FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE\n"
+      "AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER\n"
+      "LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,\n"
+      "OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
+      "SOFTWARE.\n";
 
-} // namespace
+}  // namespace
 
-QString iconSetLicence(const QString &iconsJsonPath)
+QString iconSetLicence(const QString& iconsJsonPath)
 {
     const QDir dir = QFileInfo(iconsJsonPath).absoluteDir();
     // Newer packagings put "info" inside icons.json itself; older ones beside it.
@@ -62,12 +62,13 @@ QString iconSetLicence(const QString &iconsJsonPath)
     text += QStringLiteral("The characters in the pictures of Зернита are drawn from the %1 icon set\n").arg(setName);
     text += QStringLiteral("by %1 (%2),\n").arg(holder, author.value(QLatin1String("url")).toString());
     text += QStringLiteral("as packaged in %1 %2.\n")
-                .arg(package.value(QLatin1String("name")).toString(), package.value(QLatin1String("version")).toString());
-    text += QStringLiteral("Licence: %1, %2\n\n").arg(licence.value(QLatin1String("title")).toString(),
-                                                      licence.value(QLatin1String("url")).toString());
+                .arg(package.value(QLatin1String("name")).toString(),
+                     package.value(QLatin1String("version")).toString());
+    text += QStringLiteral("Licence: %1, %2\n\n")
+                .arg(licence.value(QLatin1String("title")).toString(), licence.value(QLatin1String("url")).toString());
     text += QStringLiteral("MIT License\n\nCopyright (c) %1.\n\n").arg(holder);
     text += QString::fromLatin1(kMitText);
     return text;
 }
 
-} // namespace artgen
+}  // namespace artgen

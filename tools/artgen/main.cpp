@@ -33,26 +33,35 @@ using namespace artgen;
 namespace {
 
 struct PictureFolder {
-    const char *folder; // relative to the tree
-    const char *scene;  // content/scenes/<scene>.scene
+    const char* folder;  // relative to the tree
+    const char* scene;   // content/scenes/<scene>.scene
     int columns;
     int rows;
 };
 
 // The eight pictures of the puzzle window and the ten story pictures.
 const PictureFolder kPictureFolders[] = {
-    {"imagin/animal/dog2", "dog2", 5, 7},    {"imagin/pflantz/zwet", "zwet", 5, 7},
-    {"imagin/animal/bose", "bose", 5, 7},    {"imagin/pflantz/zwet1", "zwet1", 5, 7},
-    {"imagin/pflantz/zwet3", "zwet3", 5, 7}, {"imagin/animal/dog1", "dog1", 5, 7},
-    {"imagin/animal/pingvin", "pingvin", 5, 7}, {"imagin/animal/dog3", "dog3", 5, 7},
-    {"kroko/img1", "kroko1", 5, 5},          {"kroko/img2", "kroko2", 5, 5},
-    {"kroko/img3", "kroko3", 5, 5},          {"kroko/img4", "kroko4", 5, 5},
-    {"kroko/img5", "kroko5", 5, 5},          {"kroko/img6", "kroko6", 5, 5},
-    {"kroko/img7", "kroko7", 5, 5},          {"kroko/img8", "kroko8", 5, 5},
-    {"kroko/img9", "kroko9", 5, 5},          {"kroko/img10", "kroko10", 5, 5},
+    {"imagin/animal/dog2", "dog2", 5, 7},
+    {"imagin/pflantz/zwet", "zwet", 5, 7},
+    {"imagin/animal/bose", "bose", 5, 7},
+    {"imagin/pflantz/zwet1", "zwet1", 5, 7},
+    {"imagin/pflantz/zwet3", "zwet3", 5, 7},
+    {"imagin/animal/dog1", "dog1", 5, 7},
+    {"imagin/animal/pingvin", "pingvin", 5, 7},
+    {"imagin/animal/dog3", "dog3", 5, 7},
+    {"kroko/img1", "kroko1", 5, 5},
+    {"kroko/img2", "kroko2", 5, 5},
+    {"kroko/img3", "kroko3", 5, 5},
+    {"kroko/img4", "kroko4", 5, 5},
+    {"kroko/img5", "kroko5", 5, 5},
+    {"kroko/img6", "kroko6", 5, 5},
+    {"kroko/img7", "kroko7", 5, 5},
+    {"kroko/img8", "kroko8", 5, 5},
+    {"kroko/img9", "kroko9", 5, 5},
+    {"kroko/img10", "kroko10", 5, 5},
 };
 
-const char *const kTreeRoots[] = {"cursor", "ideaimg", "imagin", "kroko"};
+const char* const kTreeRoots[] = {"cursor", "ideaimg", "imagin", "kroko"};
 
 // Menu buttons in the tree: z11 … z44 normal, z111 … z444 lit, sized to
 // their cells in pixels.
@@ -79,17 +88,17 @@ QSet<QString> expectedTree()
     }
     for (int k = 1; k <= kCupStages; ++k)
         files.insert(cupStageFile(k));
-    for (const PictureFolder &f : kPictureFolders)
+    for (const PictureFolder& f : kPictureFolders)
         for (int n = 0; n <= f.columns * f.rows; ++n)
             files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.folder)).arg(n));
     return files;
 }
 
 // Files left over from an older generation would make the tree wrong.
-void removeStrays(const QString &tree, const QSet<QString> &expected)
+void removeStrays(const QString& tree, const QSet<QString>& expected)
 {
     const QDir root(tree);
-    for (const char *top : kTreeRoots) {
+    for (const char* top : kTreeRoots) {
         QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -99,10 +108,10 @@ void removeStrays(const QString &tree, const QSet<QString> &expected)
     }
 }
 
-QString loadFonts(const QString &fontDir)
+QString loadFonts(const QString& fontDir)
 {
     QString family;
-    for (const char *file : {"Andika-Regular.ttf", "Andika-Bold.ttf"}) {
+    for (const char* file : {"Andika-Regular.ttf", "Andika-Bold.ttf"}) {
         const QString path = QDir(fontDir).filePath(QLatin1String(file));
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0)
@@ -112,14 +121,14 @@ QString loadFonts(const QString &fontDir)
     return family;
 }
 
-QSize canvasOf(const PictureFolder &f)
+QSize canvasOf(const PictureFolder& f)
 {
     return QSize(f.columns * kPieceSide, f.rows * kPieceSide);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     // Nothing is shown: the pictures are painted offscreen, but text needs
     // a GUI application for its fonts.
@@ -149,7 +158,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Print how long each part takes."));
     parser.addOptions({contentOpt, iconsOpt, treeOpt, builtinOpt, fontsOpt, verboseOpt});
     parser.process(app);
-    for (const QCommandLineOption &o : {contentOpt, iconsOpt, treeOpt, builtinOpt}) {
+    for (const QCommandLineOption& o : {contentOpt, iconsOpt, treeOpt, builtinOpt}) {
         if (!parser.isSet(o)) {
             qCritical("zernita-artgen: --%s is required (see --help)", qPrintable(o.names().first()));
             return 2;
@@ -165,7 +174,7 @@ int main(int argc, char **argv)
 
     try {
         const QString family = loadFonts(parser.value(fontsOpt));
-        auto mark = [&](const char *what) {
+        auto mark = [&](const char* what) {
             if (verbose)
                 qInfo("%-24s %6lld ms", what, clock.elapsed());
         };
@@ -179,12 +188,12 @@ int main(int argc, char **argv)
         // written and the workers only ever read shared data.
         QHash<QString, Scene> scenes;
         QStringList sceneNames = {QStringLiteral("title"), QStringLiteral("background")};
-        for (const PictureFolder &f : kPictureFolders)
+        for (const PictureFolder& f : kPictureFolders)
             sceneNames.append(QLatin1String(f.scene));
         QStringList iconNames;
-        for (const QString &name : sceneNames) {
+        for (const QString& name : sceneNames) {
             const Scene scene = loadScene(content.filePath(QStringLiteral("scenes/%1.scene").arg(name)));
-            for (const QString &icon : scene.iconNames()) {
+            for (const QString& icon : scene.iconNames()) {
                 if (!iconSet.contains(icon))
                     throw ContentError(QStringLiteral("%1: the icon set has no '%2'").arg(scene.path, icon));
                 if (!iconNames.contains(icon))
@@ -193,15 +202,15 @@ int main(int argc, char **argv)
             scenes.insert(name, scene);
         }
         QHash<QString, QByteArray> documents;
-        for (const QString &icon : iconNames)
+        for (const QString& icon : iconNames)
             documents.insert(icon, iconSet.svg(icon));
         const IconLibrary icons(documents);
         mark("sources read");
         const Score score = loadScore(content.filePath(QStringLiteral("song.score")));
         const QString licence = iconSetLicence(iconsPath);
 
-        auto treeFile = [&](const QString &rel) { return tree.filePath(rel); };
-        auto builtinFile = [&](const QString &name) { return builtin.filePath(name); };
+        auto treeFile = [&](const QString& rel) { return tree.filePath(rel); };
+        auto builtinFile = [&](const QString& name) { return builtin.filePath(name); };
 
         struct Job {
             QString name;
@@ -209,59 +218,64 @@ int main(int argc, char **argv)
         };
         OutputSet out;
         QList<Job> jobs;
-        for (const PictureFolder &f : kPictureFolders) {
+        for (const PictureFolder& f : kPictureFolders) {
             jobs.append({QLatin1String(f.folder), [&, f] {
-                const QImage picture = renderScene(scenes.value(QLatin1String(f.scene)), canvasOf(f), icons);
-                out.addPuzzle(treeFile(QLatin1String(f.folder)), picture, f.columns, f.rows);
-            }});
+                             const QImage picture
+                                 = renderScene(scenes.value(QLatin1String(f.scene)), canvasOf(f), icons);
+                             out.addPuzzle(treeFile(QLatin1String(f.folder)), picture, f.columns, f.rows);
+                         }});
         }
         jobs.append({QStringLiteral("menu"), [&] {
-            const QImage scene = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
-            out.addUnpacked(builtinFile(QStringLiteral("title.pix")), drawTitle(scene, family));
-            for (int i = 0; i < kMenuButtons; ++i) {
-                const MenuButton &b = menuButton(i);
-                out.addUnpacked(builtinFile(QStringLiteral("label%1.pix").arg(i)),
-                            drawButton(scene, i, ButtonLook::Label, b.labelSize, family));
-                out.addJpeg(treeFile(buttonFile(i, false)), drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family));
-                out.addJpeg(treeFile(buttonFile(i, true)), drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family));
-            }
-        }});
+                         const QImage scene
+                             = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
+                         out.addUnpacked(builtinFile(QStringLiteral("title.pix")), drawTitle(scene, family));
+                         for (int i = 0; i < kMenuButtons; ++i) {
+                             const MenuButton& b = menuButton(i);
+                             out.addUnpacked(builtinFile(QStringLiteral("label%1.pix").arg(i)),
+                                             drawButton(scene, i, ButtonLook::Label, b.labelSize, family));
+                             out.addJpeg(treeFile(buttonFile(i, false)),
+                                         drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family));
+                             out.addJpeg(treeFile(buttonFile(i, true)),
+                                         drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family));
+                         }
+                     }});
         jobs.append({QStringLiteral("background"), [&] {
-            out.addJpeg(builtinFile(QStringLiteral("background.jpg")),
-                        renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons));
-        }});
+                         out.addJpeg(builtinFile(QStringLiteral("background.jpg")),
+                                     renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons));
+                     }});
         jobs.append({QStringLiteral("cup"), [&] {
-            out.addJpeg(builtinFile(QStringLiteral("sheet.jpg")), drawCupStage(0));
-            out.addJpeg(builtinFile(QStringLiteral("cup.jpg")), drawCupStage(kCupStages));
-            for (int k = 1; k <= kCupStages; ++k)
-                out.addJpeg(treeFile(cupStageFile(k)), drawCupStage(k));
-        }});
+                         out.addJpeg(builtinFile(QStringLiteral("sheet.jpg")), drawCupStage(0));
+                         out.addJpeg(builtinFile(QStringLiteral("cup.jpg")), drawCupStage(kCupStages));
+                         for (int k = 1; k <= kCupStages; ++k)
+                             out.addJpeg(treeFile(cupStageFile(k)), drawCupStage(k));
+                     }});
         jobs.append({QStringLiteral("cursor"), [&] {
-            QPoint hotSpot;
-            const QImage hand = drawHandCursor(&hotSpot);
-            out.add(treeFile(QStringLiteral("cursor/h_point.cur")), encodeCursor(hand, hotSpot));
-        }});
-        jobs.append({QStringLiteral("song"), [&] { out.add(treeFile(QStringLiteral("ideaimg/3405m.wav")), encodeWav(synthesise(score))); }});
+                         QPoint hotSpot;
+                         const QImage hand = drawHandCursor(&hotSpot);
+                         out.add(treeFile(QStringLiteral("cursor/h_point.cur")), encodeCursor(hand, hotSpot));
+                     }});
+        jobs.append({QStringLiteral("song"),
+                     [&] { out.add(treeFile(QStringLiteral("ideaimg/3405m.wav")), encodeWav(synthesise(score))); }});
         jobs.append({QStringLiteral("texts"), [&] {
-            out.add(builtinFile(QStringLiteral("song_lines.txt")),
-                    (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-            out.add(builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")), licence.toUtf8());
-        }});
+                         out.add(builtinFile(QStringLiteral("song_lines.txt")),
+                                 (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                         out.add(builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")), licence.toUtf8());
+                     }});
 
         QMutex mutex;
         QStringList failures;
         // The song takes longest; start it first so it overlaps the pictures.
-        std::stable_sort(jobs.begin(), jobs.end(), [](const Job &x, const Job &y) {
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& x, const Job& y) {
             return (x.name == QLatin1String("song")) > (y.name == QLatin1String("song"));
         });
-        QtConcurrent::blockingMap(jobs, [&](const Job &job) {
+        QtConcurrent::blockingMap(jobs, [&](const Job& job) {
             try {
                 QElapsedTimer timer;
                 timer.start();
                 job.run();
                 if (verbose)
                     qInfo("%-24s %6lld ms", qPrintable(job.name), timer.elapsed());
-            } catch (const std::exception &e) {
+            } catch (const std::exception& e) {
                 QMutexLocker lock(&mutex);
                 failures.append(QString::fromUtf8(e.what()));
             }
@@ -273,7 +287,7 @@ int main(int argc, char **argv)
         out.writeAll();
         removeStrays(tree.absolutePath(), expectedTree());
         mark("all written");
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         qCritical("zernita-artgen: %s", e.what());
         return 1;
     }

@@ -19,7 +19,7 @@ QRect fromTwips(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-const std::array<MenuButton, kMenuButtons> &buttons()
+const std::array<MenuButton, kMenuButtons>& buttons()
 {
     static const std::array<MenuButton, kMenuButtons> table = {{
         {fromTwips(720, 3390, 6180, 720), QStringLiteral("Выполнить задание"), QSize(411, 47)},
@@ -30,7 +30,7 @@ const std::array<MenuButton, kMenuButtons> &buttons()
     return table;
 }
 
-QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box)
+QPainterPath textPath(const QString& text, const QFont& font, const QRectF& box)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
@@ -43,7 +43,7 @@ QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box)
     return path;
 }
 
-QFont fittedFont(const QString &family, const QString &text, QSizeF room, double maxPixel)
+QFont fittedFont(const QString& family, const QString& text, QSizeF room, double maxPixel)
 {
     QFont font(family);
     font.setBold(true);
@@ -59,7 +59,7 @@ QFont fittedFont(const QString &family, const QString &text, QSizeF room, double
     return font;
 }
 
-void drawPanel(QPainter &p, const QRectF &r, ButtonLook look)
+void drawPanel(QPainter& p, const QRectF& r, ButtonLook look)
 {
     const double radius = std::min(r.height() * 0.45, 18.0);
     QPainterPath panel;
@@ -83,14 +83,14 @@ void drawPanel(QPainter &p, const QRectF &r, ButtonLook look)
     }
 }
 
-} // namespace
+}  // namespace
 
-const MenuButton &menuButton(int index)
+const MenuButton& menuButton(int index)
 {
     return buttons().at(size_t(index));
 }
 
-QImage drawTitle(const QImage &scene, const QString &fontFamily)
+QImage drawTitle(const QImage& scene, const QString& fontFamily)
 {
     QImage image = scene.convertToFormat(QImage::Format_RGB32);
     QPainter p(&image);
@@ -107,7 +107,7 @@ QImage drawTitle(const QImage &scene, const QString &fontFamily)
     whole.addText(0, 0, font, name);
     const QRectF box(90, 18, 420, 120);
     const QPointF shift = box.center() - whole.boundingRect().center();
-    const QColor colours[] = {QColor(232, 72, 60), QColor(255, 150, 20), QColor(245, 200, 20), QColor(70, 170, 60),
+    const QColor colours[] = {QColor(232, 72, 60),  QColor(255, 150, 20), QColor(245, 200, 20), QColor(70, 170, 60),
                               QColor(40, 150, 220), QColor(120, 90, 210), QColor(230, 80, 150)};
     QFontMetricsF metrics(font);
     double x = 0;
@@ -137,10 +137,11 @@ QImage drawTitle(const QImage &scene, const QString &fontFamily)
     return image;
 }
 
-QImage drawButton(const QImage &scene, int index, ButtonLook look, QSize size, const QString &fontFamily)
+QImage drawButton(const QImage& scene, int index, ButtonLook look, QSize size, const QString& fontFamily)
 {
-    const MenuButton &b = menuButton(index);
-    QImage image = scene.copy(b.rect).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const MenuButton& b = menuButton(index);
+    QImage image = scene.copy(b.rect)
+                       .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -159,4 +160,4 @@ QImage drawButton(const QImage &scene, int index, ButtonLook look, QSize size, c
     return image;
 }
 
-} // namespace artgen
+}  // namespace artgen

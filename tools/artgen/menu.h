@@ -14,17 +14,17 @@ struct MenuButton {
 };
 
 // The four buttons, in the order of the window's button array.
-const MenuButton &menuButton(int index);
+const MenuButton& menuButton(int index);
 constexpr int kMenuButtons = 4;
 
 enum class ButtonLook { Label, Normal, Lit };
 
 // The title artwork: the painted scene, the name and the pale panels that
 // the buttons lie on.
-QImage drawTitle(const QImage &scene, const QString &fontFamily);
+QImage drawTitle(const QImage& scene, const QString& fontFamily);
 
 // A button picture. The scene under the button is its backdrop, so the
 // rounded corners blend into the title.
-QImage drawButton(const QImage &scene, int index, ButtonLook look, QSize size, const QString &fontFamily);
+QImage drawButton(const QImage& scene, int index, ButtonLook look, QSize size, const QString& fontFamily);
 
-} // namespace artgen
+}  // namespace artgen

@@ -10,7 +10,7 @@
 
 namespace artgen {
 
-QByteArray encodeJpeg(const QImage &image)
+QByteArray encodeJpeg(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -22,17 +22,21 @@ QByteArray encodeJpeg(const QImage &image)
     return bytes;
 }
 
-void OutputSet::add(const QString &path, const QByteArray &bytes)
+void OutputSet::add(const QString& path, const QByteArray& bytes)
 {
     QMutexLocker lock(&m_mutex);
     m_files.append({path, bytes});
 }
 
-void OutputSet::addPuzzle(const QString &folder, const QImage &picture, int columns, int rows)
+void OutputSet::addPuzzle(const QString& folder, const QImage& picture, int columns, int rows)
 {
     if (picture.width() != columns * kPieceSide || picture.height() != rows * kPieceSide)
         throw ContentError(QStringLiteral("%1: the picture is %2 × %3, not %4 × %5 pieces")
-                               .arg(folder).arg(picture.width()).arg(picture.height()).arg(columns).arg(rows));
+                               .arg(folder)
+                               .arg(picture.width())
+                               .arg(picture.height())
+                               .arg(columns)
+                               .arg(rows));
     addJpeg(folder + QStringLiteral("/0.jpg"), picture);
     for (int n = 1; n <= columns * rows; ++n) {
         const int row = (n - 1) / columns;
@@ -45,7 +49,7 @@ void OutputSet::addPuzzle(const QString &folder, const QImage &picture, int colu
 void OutputSet::writeAll() const
 {
     QMutexLocker lock(&m_mutex);
-    for (const auto &[path, bytes] : m_files) {
+    for (const auto& [path, bytes] : m_files) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -53,4 +57,4 @@ void OutputSet::writeAll() const
     }
 }
 
-} // namespace artgen
+}  // namespace artgen

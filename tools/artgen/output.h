@@ -17,19 +17,19 @@ namespace artgen {
 constexpr int kPieceSide = 64;
 constexpr int kJpegQuality = 90;
 
-QByteArray encodeJpeg(const QImage &image);
+QByteArray encodeJpeg(const QImage& image);
 
 class OutputSet {
 public:
     // Thread-safe: the workers add their files as they finish them.
-    void add(const QString &path, const QByteArray &bytes);
-    void addJpeg(const QString &path, const QImage &image) { add(path, encodeJpeg(image)); }
-    void addUnpacked(const QString &path, const QImage &image) { add(path, toolkit::unpacked::encode(image)); }
+    void add(const QString& path, const QByteArray& bytes);
+    void addJpeg(const QString& path, const QImage& image) { add(path, encodeJpeg(image)); }
+    void addUnpacked(const QString& path, const QImage& image) { add(path, toolkit::unpacked::encode(image)); }
 
     // The whole picture as 0.jpg and its squares as 1.jpg … n.jpg, row by
     // row from the top left. The pieces are cut from the drawing, not from
     // the compressed 0.jpg, so they carry no second generation of JPEG noise.
-    void addPuzzle(const QString &folder, const QImage &picture, int columns, int rows);
+    void addPuzzle(const QString& folder, const QImage& picture, int columns, int rows);
 
     // Throws ContentError on the first file that cannot be written.
     void writeAll() const;
@@ -39,4 +39,4 @@ private:
     QList<QPair<QString, QByteArray>> m_files;
 };
 
-} // namespace artgen
+}  // namespace artgen

@@ -8,8 +8,7 @@ namespace artgen {
 
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed)
-        : m_state(seed * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull)
+    explicit Rng(std::uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull)
     {
         if (m_state == 0)
             m_state = 0x2545F4914F6CDD1Dull;
@@ -34,4 +33,4 @@ private:
     std::uint64_t m_state;
 };
 
-} // namespace artgen
+}  // namespace artgen

@@ -22,13 +22,13 @@ namespace artgen {
 
 namespace {
 
-QString where(const QString &path, int line)
+QString where(const QString& path, int line)
 {
     return QStringLiteral("%1:%2: ").arg(path).arg(line);
 }
 
 // A '#' followed by a hex digit is a colour; any other '#' starts a comment.
-bool startsComment(const QString &token)
+bool startsComment(const QString& token)
 {
     if (!token.startsWith(QLatin1Char('#')))
         return false;
@@ -42,14 +42,14 @@ bool startsComment(const QString &token)
 // over is a mistake in the scene file and is reported, not ignored.
 class Args {
 public:
-    Args(const Scene &scene, const SceneCommand &cmd) : m_scene(scene), m_cmd(cmd), m_positional(cmd.positional) {}
+    Args(const Scene& scene, const SceneCommand& cmd) : m_scene(scene), m_cmd(cmd), m_positional(cmd.positional) {}
 
-    [[noreturn]] void fail(const QString &what) const
+    [[noreturn]] void fail(const QString& what) const
     {
         throw ContentError(where(m_scene.path, m_cmd.line) + m_cmd.name + QStringLiteral(": ") + what);
     }
 
-    bool flag(const QString &word)
+    bool flag(const QString& word)
     {
         const int i = m_positional.indexOf(word);
         if (i < 0)
@@ -86,15 +86,15 @@ public:
         return out;
     }
 
-    bool has(const QString &key) const { return m_cmd.named.contains(key); }
+    bool has(const QString& key) const { return m_cmd.named.contains(key); }
 
-    QString text(const QString &key, const QString &fallback = {})
+    QString text(const QString& key, const QString& fallback = {})
     {
         m_used.insert(key);
         return m_cmd.named.value(key, fallback);
     }
 
-    double number(const QString &key, double fallback)
+    double number(const QString& key, double fallback)
     {
         m_used.insert(key);
         if (!m_cmd.named.contains(key))
@@ -102,14 +102,14 @@ public:
         return toNumber(m_cmd.named.value(key), key);
     }
 
-    double requiredNumber(const QString &key)
+    double requiredNumber(const QString& key)
     {
         if (!has(key))
             fail(QStringLiteral("%1= is missing").arg(key));
         return number(key, 0);
     }
 
-    QPair<double, double> range(const QString &key, double lo, double hi)
+    QPair<double, double> range(const QString& key, double lo, double hi)
     {
         m_used.insert(key);
         if (!m_cmd.named.contains(key))
@@ -123,7 +123,7 @@ public:
         return {toNumber(v.left(dots), key), toNumber(v.mid(dots + 2), key)};
     }
 
-    QColor color(const QString &key, const QColor &fallback = QColor())
+    QColor color(const QString& key, const QColor& fallback = QColor())
     {
         m_used.insert(key);
         if (!m_cmd.named.contains(key)) {
@@ -134,18 +134,18 @@ public:
         return toColor(m_cmd.named.value(key));
     }
 
-    QList<QColor> colors(const QString &key, const QList<QColor> &fallback)
+    QList<QColor> colors(const QString& key, const QList<QColor>& fallback)
     {
         m_used.insert(key);
         if (!m_cmd.named.contains(key))
             return fallback;
         QList<QColor> out;
-        for (const QString &part : m_cmd.named.value(key).split(QLatin1Char(',')))
+        for (const QString& part : m_cmd.named.value(key).split(QLatin1Char(',')))
             out.append(toColor(part));
         return out;
     }
 
-    QRectF rect(const QString &key, const QRectF &fallback)
+    QRectF rect(const QString& key, const QRectF& fallback)
     {
         m_used.insert(key);
         if (!m_cmd.named.contains(key))
@@ -166,7 +166,7 @@ public:
     }
 
 private:
-    double toNumber(const QString &t, const QString &what) const
+    double toNumber(const QString& t, const QString& what) const
     {
         bool ok = false;
         const double v = t.toDouble(&ok);
@@ -175,7 +175,7 @@ private:
         return v;
     }
 
-    QColor toColor(const QString &t) const
+    QColor toColor(const QString& t) const
     {
         const QColor c = QColor::fromString(t);
         if (!c.isValid())
@@ -183,8 +183,8 @@ private:
         return c;
     }
 
-    const Scene &m_scene;
-    const SceneCommand &m_cmd;
+    const Scene& m_scene;
+    const SceneCommand& m_cmd;
     QStringList m_positional;
     QSet<QString> m_used;
 };
@@ -195,13 +195,13 @@ QColor withAlpha(QColor c, double alpha)
     return c;
 }
 
-QColor jitter(Rng &rng, const QColor &c, int amount)
+QColor jitter(Rng& rng, const QColor& c, int amount)
 {
     return c.lighter(100 + int(rng.range(-amount, amount)));
 }
 
 // A smooth curve through all the points (Catmull-Rom turned into cubics).
-QPainterPath smoothPath(const QList<QPointF> &pts)
+QPainterPath smoothPath(const QList<QPointF>& pts)
 {
     QPainterPath path;
     if (pts.isEmpty())
@@ -219,10 +219,10 @@ QPainterPath smoothPath(const QList<QPointF> &pts)
 
 // A cloud: a flat-bottomed bar with a few round puffs on top, each cloud
 // shaped a little differently.
-QPainterPath cloudPath(QPointF c, double w, Rng &rng)
+QPainterPath cloudPath(QPointF c, double w, Rng& rng)
 {
     QPainterPath path;
-    path.setFillRule(Qt::WindingFill); // overlapping puffs are one cloud, not a chequerboard
+    path.setFillRule(Qt::WindingFill);  // overlapping puffs are one cloud, not a chequerboard
     const double h = w * rng.range(0.2, 0.28);
     path.addRoundedRect(QRectF(c.x() - w * 0.5, c.y() - h / 2, w, h), h / 2, h / 2);
     const int puffs = 2 + rng.below(3);
@@ -245,8 +245,11 @@ QPainterPath leafPath(double len, double width)
 
 class Renderer {
 public:
-    Renderer(const Scene &scene, QSize size, const IconLibrary &icons)
-        : m_scene(scene), m_size(size), m_icons(icons), m_rng(1),
+    Renderer(const Scene& scene, QSize size, const IconLibrary& icons)
+        : m_scene(scene),
+          m_size(size),
+          m_icons(icons),
+          m_rng(1),
           m_image(size, QImage::Format_ARGB32_Premultiplied)
     {
         m_image.fill(Qt::white);
@@ -258,7 +261,7 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         m_painter = &p;
-        for (const SceneCommand &cmd : m_scene.commands) {
+        for (const SceneCommand& cmd : m_scene.commands) {
             Args a(m_scene, cmd);
             dispatch(cmd.name, a);
             a.finish();
@@ -270,25 +273,17 @@ public:
 private:
     QRectF canvas() const { return QRectF(QPointF(0, 0), QSizeF(m_size)); }
 
-    void dispatch(const QString &name, Args &a)
+    void dispatch(const QString& name, Args& a)
     {
-        static const std::map<QString, void (Renderer::*)(Args &)> handlers = {
-            {QStringLiteral("seed"), &Renderer::cmdSeed},
-            {QStringLiteral("sky"), &Renderer::cmdSky},
-            {QStringLiteral("band"), &Renderer::cmdBand},
-            {QStringLiteral("hill"), &Renderer::cmdHill},
-            {QStringLiteral("poly"), &Renderer::cmdPoly},
-            {QStringLiteral("ellipse"), &Renderer::cmdEllipse},
-            {QStringLiteral("cloud"), &Renderer::cmdCloud},
-            {QStringLiteral("clouds"), &Renderer::cmdClouds},
-            {QStringLiteral("rays"), &Renderer::cmdRays},
-            {QStringLiteral("texture"), &Renderer::cmdTexture},
-            {QStringLiteral("icon"), &Renderer::cmdIcon},
-            {QStringLiteral("scatter"), &Renderer::cmdScatter},
-            {QStringLiteral("stroke"), &Renderer::cmdStroke},
-            {QStringLiteral("leaf"), &Renderer::cmdLeaf},
-            {QStringLiteral("fence"), &Renderer::cmdFence},
-            {QStringLiteral("bunting"), &Renderer::cmdBunting},
+        static const std::map<QString, void (Renderer::*)(Args&)> handlers = {
+            {QStringLiteral("seed"), &Renderer::cmdSeed},     {QStringLiteral("sky"), &Renderer::cmdSky},
+            {QStringLiteral("band"), &Renderer::cmdBand},     {QStringLiteral("hill"), &Renderer::cmdHill},
+            {QStringLiteral("poly"), &Renderer::cmdPoly},     {QStringLiteral("ellipse"), &Renderer::cmdEllipse},
+            {QStringLiteral("cloud"), &Renderer::cmdCloud},   {QStringLiteral("clouds"), &Renderer::cmdClouds},
+            {QStringLiteral("rays"), &Renderer::cmdRays},     {QStringLiteral("texture"), &Renderer::cmdTexture},
+            {QStringLiteral("icon"), &Renderer::cmdIcon},     {QStringLiteral("scatter"), &Renderer::cmdScatter},
+            {QStringLiteral("stroke"), &Renderer::cmdStroke}, {QStringLiteral("leaf"), &Renderer::cmdLeaf},
+            {QStringLiteral("fence"), &Renderer::cmdFence},   {QStringLiteral("bunting"), &Renderer::cmdBunting},
         };
         const auto it = handlers.find(name);
         if (it == handlers.end())
@@ -297,14 +292,14 @@ private:
     }
 
     // Shapes may be named so that textures and scatters can stay inside them.
-    void remember(Args &a, const QPainterPath &path)
+    void remember(Args& a, const QPainterPath& path)
     {
         const QString name = a.text(QStringLiteral("name"));
         if (!name.isEmpty())
             m_regions.insert(name, path);
     }
 
-    void fillGradient(Args &a, const QPainterPath &path, const QString &topKey, const QString &bottomKey)
+    void fillGradient(Args& a, const QPainterPath& path, const QString& topKey, const QString& bottomKey)
     {
         const QColor top = a.color(topKey);
         const QColor bottom = a.color(bottomKey, top);
@@ -317,9 +312,9 @@ private:
         m_painter->fillPath(path, g);
     }
 
-    void cmdSeed(Args &a) { m_rng = Rng(quint64(a.number())); }
+    void cmdSeed(Args& a) { m_rng = Rng(quint64(a.number())); }
 
-    void cmdSky(Args &a)
+    void cmdSky(Args& a)
     {
         QPainterPath path;
         path.addRect(canvas());
@@ -336,7 +331,7 @@ private:
         }
     }
 
-    void cmdBand(Args &a)
+    void cmdBand(Args& a)
     {
         const double y = a.number();
         const double h = a.number();
@@ -346,7 +341,7 @@ private:
         remember(a, path);
     }
 
-    void cmdHill(Args &a)
+    void cmdHill(Args& a)
     {
         const double y = a.number();
         const double amp = a.number(QStringLiteral("amp"), 10);
@@ -372,7 +367,7 @@ private:
         remember(a, path);
     }
 
-    void cmdPoly(Args &a)
+    void cmdPoly(Args& a)
     {
         const bool smooth = a.flag(QStringLiteral("smooth"));
         const QList<QPointF> pts = a.points();
@@ -389,7 +384,7 @@ private:
         remember(a, path);
     }
 
-    void cmdEllipse(Args &a)
+    void cmdEllipse(Args& a)
     {
         const double x = a.number(), y = a.number(), w = a.number(), h = a.number();
         QPainterPath path;
@@ -403,7 +398,8 @@ private:
         m_painter->setOpacity(alpha);
         fillGradient(a, path, QStringLiteral("color"), QStringLiteral("color2"));
         if (a.has(QStringLiteral("edge")))
-            m_painter->strokePath(path, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2)));
+            m_painter->strokePath(path,
+                                  QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2)));
         m_painter->restore();
         remember(a, path);
     }
@@ -421,24 +417,24 @@ private:
         m_painter->restore();
     }
 
-    void cmdCloud(Args &a)
+    void cmdCloud(Args& a)
     {
         const double x = a.number(), y = a.number(), w = a.number();
         paintCloud(QPointF(x, y), w, a.number(QStringLiteral("alpha"), 0.95));
     }
 
-    void cmdClouds(Args &a)
+    void cmdClouds(Args& a)
     {
         const QRectF area = a.rect(QStringLiteral("area"), canvas());
         const int count = int(a.requiredNumber(QStringLiteral("count")));
         const auto size = a.range(QStringLiteral("size"), 50, 90);
         const double alpha = a.number(QStringLiteral("alpha"), 0.95);
-        for (const QPointF &p : spread(area, count, nullptr))
+        for (const QPointF& p : spread(area, count, nullptr))
             paintCloud(p, m_rng.range(size.first, size.second), alpha);
     }
 
     // Soft light beams fanning out from a point, for sunrises and glows.
-    void cmdRays(Args &a)
+    void cmdRays(Args& a)
     {
         const double x = a.number(), y = a.number(), r = a.number();
         const int count = int(a.number(QStringLiteral("count"), 12));
@@ -458,7 +454,7 @@ private:
 
     // Stratified placement: one point per grid cell, jittered, so that the
     // texture covers its area evenly and every puzzle piece gets some of it.
-    QList<QPointF> spread(const QRectF &area, int count, const QPainterPath *region)
+    QList<QPointF> spread(const QRectF& area, int count, const QPainterPath* region)
     {
         QList<QPointF> out;
         if (count <= 0 || area.isEmpty())
@@ -480,7 +476,7 @@ private:
         return out;
     }
 
-    const QPainterPath *regionOf(Args &a, QRectF *area)
+    const QPainterPath* regionOf(Args& a, QRectF* area)
     {
         const QString name = a.text(QStringLiteral("in"));
         if (name.isEmpty()) {
@@ -494,11 +490,11 @@ private:
         return &it.value();
     }
 
-    void cmdTexture(Args &a)
+    void cmdTexture(Args& a)
     {
         const QString kind = a.word();
         QRectF area;
-        const QPainterPath *region = regionOf(a, &area);
+        const QPainterPath* region = regionOf(a, &area);
         const int count = int(a.number(QStringLiteral("count"), 40));
         const auto size = a.range(QStringLiteral("size"), 6, 12);
         const double alpha = a.number(QStringLiteral("alpha"), 1);
@@ -506,7 +502,7 @@ private:
         const int vary = int(a.number(QStringLiteral("vary"), 12));
         auto pick = [&]() { return jitter(m_rng, palette.at(m_rng.below(int(palette.size()))), vary); };
 
-        QPainter &p = *m_painter;
+        QPainter& p = *m_painter;
         p.save();
         p.setOpacity(alpha);
         if (region)
@@ -524,14 +520,15 @@ private:
                 for (double y = area.top(); y < area.bottom(); y += step, ++row) {
                     // Further colours are the planks themselves, each a shade apart.
                     for (double x = area.left(); palette.size() > 1 && x < area.right(); x += step * 4)
-                        p.fillRect(QRectF(x, y, step * 4, step), jitter(m_rng, palette.at(1 + m_rng.below(int(palette.size()) - 1)), vary));
+                        p.fillRect(QRectF(x, y, step * 4, step),
+                                   jitter(m_rng, palette.at(1 + m_rng.below(int(palette.size()) - 1)), vary));
                     p.fillRect(QRectF(area.left(), y, area.width(), 1.6), c);
                     double x = area.left() + m_rng.range(10, step * 3);
                     while (x < area.right()) {
                         p.fillRect(QRectF(x, y, 1.6, step), c);
                         x += m_rng.range(step * 2.5, step * 5);
                     }
-                    for (int k = 0; k < 3; ++k) { // wood grain
+                    for (int k = 0; k < 3; ++k) {  // wood grain
                         const double gx = m_rng.range(area.left(), area.right());
                         const double gy = y + m_rng.range(step * 0.3, step * 0.7);
                         QPainterPath grain;
@@ -546,7 +543,7 @@ private:
         }
 
         const QList<QPointF> points = spread(area, count, region);
-        for (const QPointF &pt : points) {
+        for (const QPointF& pt : points) {
             const double s = m_rng.range(size.first, size.second);
             if (kind == QLatin1String("grass")) {
                 const int blades = 3 + m_rng.below(3);
@@ -622,14 +619,18 @@ private:
                 // Wind curls.
                 QPainterPath curl;
                 curl.moveTo(pt + QPointF(-s, 0));
-                curl.cubicTo(pt + QPointF(-s * 0.3, -s * 0.1), pt + QPointF(s * 0.4, 0), pt + QPointF(s * 0.4, -s * 0.25));
-                curl.cubicTo(pt + QPointF(s * 0.4, -s * 0.5), pt + QPointF(s * 0.05, -s * 0.45), pt + QPointF(s * 0.1, -s * 0.25));
+                curl.cubicTo(pt + QPointF(-s * 0.3, -s * 0.1), pt + QPointF(s * 0.4, 0),
+                             pt + QPointF(s * 0.4, -s * 0.25));
+                curl.cubicTo(pt + QPointF(s * 0.4, -s * 0.5), pt + QPointF(s * 0.05, -s * 0.45),
+                             pt + QPointF(s * 0.1, -s * 0.25));
                 p.strokePath(curl, QPen(pick(), std::max(1.4, s * 0.07), Qt::SolidLine, Qt::RoundCap));
             } else if (kind == QLatin1String("hearts")) {
                 QPainterPath heart;
                 heart.moveTo(pt + QPointF(0, s * 0.35));
-                heart.cubicTo(pt + QPointF(-s * 0.6, -s * 0.05), pt + QPointF(-s * 0.3, -s * 0.55), pt + QPointF(0, -s * 0.2));
-                heart.cubicTo(pt + QPointF(s * 0.3, -s * 0.55), pt + QPointF(s * 0.6, -s * 0.05), pt + QPointF(0, s * 0.35));
+                heart.cubicTo(pt + QPointF(-s * 0.6, -s * 0.05), pt + QPointF(-s * 0.3, -s * 0.55),
+                              pt + QPointF(0, -s * 0.2));
+                heart.cubicTo(pt + QPointF(s * 0.3, -s * 0.55), pt + QPointF(s * 0.6, -s * 0.05),
+                              pt + QPointF(0, s * 0.35));
                 p.fillPath(heart, pick());
             } else if (kind == QLatin1String("reeds")) {
                 // Tall rushes with a brown head, for river banks.
@@ -667,18 +668,18 @@ private:
         p.restore();
     }
 
-    QSvgRenderer *renderer(Args &a, const QString &name)
+    QSvgRenderer* renderer(Args& a, const QString& name)
     {
         auto it = m_renderers.find(name);
         if (it != m_renderers.end())
             return it->second.get();
-        const QByteArray *doc = m_icons.document(name);
+        const QByteArray* doc = m_icons.document(name);
         if (!doc)
             a.fail(QStringLiteral("the icon set has no '%1'").arg(name));
         auto r = std::make_unique<QSvgRenderer>(*doc);
         if (!r->isValid())
             a.fail(QStringLiteral("icon '%1' does not render").arg(name));
-        QSvgRenderer *raw = r.get();
+        QSvgRenderer* raw = r.get();
         m_renderers.emplace(name, std::move(r));
         return raw;
     }
@@ -696,9 +697,9 @@ private:
         double tintAmount = 0;
     };
 
-    void paintIcon(QSvgRenderer *r, const Placement &pl)
+    void paintIcon(QSvgRenderer* r, const Placement& pl)
     {
-        QPainter &p = *m_painter;
+        QPainter& p = *m_painter;
         if (pl.shadow) {
             p.save();
             p.setPen(Qt::NoPen);
@@ -754,7 +755,7 @@ private:
         p.restore();
     }
 
-    void readLook(Args &a, Placement &pl, bool rotation = true)
+    void readLook(Args& a, Placement& pl, bool rotation = true)
     {
         if (rotation)
             pl.rot = a.number(QStringLiteral("rot"), 0);
@@ -767,7 +768,7 @@ private:
         pl.flip = a.flag(QStringLiteral("flip"));
     }
 
-    void cmdIcon(Args &a)
+    void cmdIcon(Args& a)
     {
         const QString name = a.word();
         Placement pl;
@@ -778,19 +779,19 @@ private:
         paintIcon(renderer(a, name), pl);
     }
 
-    void cmdScatter(Args &a)
+    void cmdScatter(Args& a)
     {
         const QString name = a.word();
         QRectF area;
-        const QPainterPath *region = regionOf(a, &area);
+        const QPainterPath* region = regionOf(a, &area);
         const int count = int(a.requiredNumber(QStringLiteral("count")));
         const auto size = a.range(QStringLiteral("size"), 16, 32);
         const auto rot = a.range(QStringLiteral("rot"), 0, 0);
         Placement base;
         readLook(a, base, false);
         const bool anyFlip = a.flag(QStringLiteral("flipany"));
-        QSvgRenderer *r = renderer(a, name);
-        for (const QPointF &pt : spread(area, count, region)) {
+        QSvgRenderer* r = renderer(a, name);
+        for (const QPointF& pt : spread(area, count, region)) {
             Placement pl = base;
             pl.centre = pt;
             pl.size = m_rng.range(size.first, size.second);
@@ -800,7 +801,7 @@ private:
         }
     }
 
-    void cmdStroke(Args &a)
+    void cmdStroke(Args& a)
     {
         const bool dotted = a.flag(QStringLiteral("dotted"));
         const QList<QPointF> pts = a.points();
@@ -830,14 +831,14 @@ private:
         }
     }
 
-    void cmdLeaf(Args &a)
+    void cmdLeaf(Args& a)
     {
         const double x = a.number(), y = a.number();
         const double len = a.requiredNumber(QStringLiteral("len"));
         const double width = a.number(QStringLiteral("width"), len * 0.3);
         const double angle = a.number(QStringLiteral("angle"), 0);
         const QColor c = a.color(QStringLiteral("color"), QColor(80, 170, 60));
-        QPainter &p = *m_painter;
+        QPainter& p = *m_painter;
         p.save();
         p.translate(x, y);
         p.rotate(angle);
@@ -854,13 +855,13 @@ private:
     }
 
     // A garden picket fence across the picture, its foot at y.
-    void cmdFence(Args &a)
+    void cmdFence(Args& a)
     {
         const double y = a.number(), h = a.number();
         const QColor c = a.color(QStringLiteral("color"), QColor(250, 244, 230));
         const double step = a.number(QStringLiteral("step"), 22);
         const QRectF span = a.rect(QStringLiteral("area"), QRectF(0, y - h, m_size.width(), h));
-        QPainter &p = *m_painter;
+        QPainter& p = *m_painter;
         const QPen edge(c.darker(160), 1.5);
         for (const double railY : {y - h * 0.75, y - h * 0.3}) {
             const QRectF rail(span.left(), railY, span.width(), h * 0.12);
@@ -885,20 +886,21 @@ private:
     }
 
     // A string of little flags hanging between two points.
-    void cmdBunting(Args &a)
+    void cmdBunting(Args& a)
     {
         const QList<QPointF> ends = a.points();
         if (ends.size() != 2)
             a.fail(QStringLiteral("bunting hangs between two points"));
         const double sag = a.number(QStringLiteral("sag"), 20);
         const double flag = a.number(QStringLiteral("size"), 18);
-        const QList<QColor> colours = a.colors(QStringLiteral("color"), {QColor(230, 70, 60), QColor(250, 200, 40), QColor(60, 160, 220), QColor(90, 190, 90)});
+        const QList<QColor> colours = a.colors(QStringLiteral("color"), {QColor(230, 70, 60), QColor(250, 200, 40),
+                                                                         QColor(60, 160, 220), QColor(90, 190, 90)});
         const QPointF p0 = ends.at(0), p2 = ends.at(1);
         const QPointF p1 = (p0 + p2) / 2 + QPointF(0, 2 * sag);
         QPainterPath rope;
         rope.moveTo(p0);
         rope.quadTo(p1, p2);
-        QPainter &p = *m_painter;
+        QPainter& p = *m_painter;
         p.strokePath(rope, QPen(QColor(110, 80, 60), 1.6));
         const int count = std::max(2, int(rope.length() / (flag * 1.15)));
         for (int i = 0; i < count; ++i) {
@@ -913,17 +915,17 @@ private:
         }
     }
 
-    const Scene &m_scene;
+    const Scene& m_scene;
     QSize m_size;
-    const IconLibrary &m_icons;
+    const IconLibrary& m_icons;
     Rng m_rng;
     QImage m_image;
-    QPainter *m_painter = nullptr;
+    QPainter* m_painter = nullptr;
     QHash<QString, QPainterPath> m_regions;
     std::map<QString, std::unique_ptr<QSvgRenderer>> m_renderers;
 };
 
-} // namespace
+}  // namespace
 
 QPainterPath starPath(QPointF c, double r, int points, double inner)
 {
@@ -944,14 +946,14 @@ QPainterPath starPath(QPointF c, double r, int points, double inner)
 QStringList Scene::iconNames() const
 {
     QStringList names;
-    for (const SceneCommand &cmd : commands)
+    for (const SceneCommand& cmd : commands)
         if ((cmd.name == QLatin1String("icon") || cmd.name == QLatin1String("scatter")) && !cmd.positional.isEmpty()
             && !names.contains(cmd.positional.first()))
             names.append(cmd.positional.first());
     return names;
 }
 
-Scene parseScene(const QString &path, const QByteArray &text)
+Scene parseScene(const QString& path, const QByteArray& text)
 {
     Scene scene;
     scene.path = path;
@@ -960,7 +962,7 @@ Scene parseScene(const QString &path, const QByteArray &text)
         const QStringList tokens = lines.at(i).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         SceneCommand cmd;
         cmd.line = i + 1;
-        for (const QString &token : tokens) {
+        for (const QString& token : tokens) {
             if (startsComment(token))
                 break;
             if (cmd.name.isEmpty()) {
@@ -983,7 +985,7 @@ Scene parseScene(const QString &path, const QByteArray &text)
     return scene;
 }
 
-Scene loadScene(const QString &path)
+Scene loadScene(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -991,9 +993,9 @@ Scene loadScene(const QString &path)
     return parseScene(path, file.readAll());
 }
 
-QImage renderScene(const Scene &scene, QSize size, const IconLibrary &icons)
+QImage renderScene(const Scene& scene, QSize size, const IconLibrary& icons)
 {
     return Renderer(scene, size, icons).run();
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -4,9 +4,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
-#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ class IconLibrary;
 // Any fault in the content files: carries "file:line: what" for the user.
 class ContentError : public std::runtime_error {
 public:
-    explicit ContentError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ContentError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
 struct SceneCommand {
@@ -38,13 +38,13 @@ struct Scene {
     QStringList iconNames() const;
 };
 
-Scene parseScene(const QString &path, const QByteArray &text);
-Scene loadScene(const QString &path);
+Scene parseScene(const QString& path, const QByteArray& text);
+Scene loadScene(const QString& path);
 
 // Paints the scene. Throws ContentError for a malformed command.
-QImage renderScene(const Scene &scene, QSize size, const IconLibrary &icons);
+QImage renderScene(const Scene& scene, QSize size, const IconLibrary& icons);
 
 // A star of `points` points around c: outer radius r, inner radius r × inner.
 QPainterPath starPath(QPointF c, double r, int points, double inner);
 
-} // namespace artgen
+}  // namespace artgen

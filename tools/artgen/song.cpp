@@ -16,19 +16,19 @@ namespace artgen {
 
 namespace {
 
-QString where(const QString &path, int line)
+QString where(const QString& path, int line)
 {
     return QStringLiteral("%1:%2: ").arg(path).arg(line);
 }
 
 // "C4" → 60, "F#3" → 54, "Bb4" → 70.
-int parsePitch(const QString &t)
+int parsePitch(const QString& t)
 {
     static const QRegularExpression re(QStringLiteral("^([A-G])([#b]?)(-?\\d)$"));
     const auto m = re.match(t);
     if (!m.hasMatch())
         return -2;
-    static const int base[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     int semitone = base[m.captured(1).at(0).unicode() - 'A'];
     if (m.captured(2) == QLatin1String("#"))
         ++semitone;
@@ -38,7 +38,7 @@ int parsePitch(const QString &t)
 }
 
 // A chord symbol → root pitch class and the intervals above it.
-bool parseChord(const QString &t, int *root, std::vector<int> *intervals)
+bool parseChord(const QString& t, int* root, std::vector<int>* intervals)
 {
     static const QRegularExpression re(QStringLiteral("^([A-G])([#b]?)(m?)(7?)$"));
     const auto m = re.match(t);
@@ -68,9 +68,9 @@ struct Voice {
     double decay = 0.1;
     double sustain = 0.7;
     double release = 0.15;
-    double vibrato = 0;     // depth as a fraction of the frequency
-    double brightDecay = 0; // higher harmonics fade faster by this much per second per harmonic
-    double pluck = 0;       // exponential fall of the whole note, per second
+    double vibrato = 0;      // depth as a fraction of the frequency
+    double brightDecay = 0;  // higher harmonics fade faster by this much per second per harmonic
+    double pluck = 0;        // exponential fall of the whole note, per second
 };
 
 // Sine from a table: the synthesiser calls it tens of millions of times.
@@ -95,16 +95,16 @@ private:
     std::array<double, kSize + 1> m_table;
 };
 
-const SineTable &sine()
+const SineTable& sine()
 {
     static const SineTable table;
     return table;
 }
 
 // Adds one note to the buffer: additive harmonics shaped by an ADSR envelope.
-void addNote(std::vector<float> &buf, double start, double length, double freq, double amp, const Voice &v)
+void addNote(std::vector<float>& buf, double start, double length, double freq, double amp, const Voice& v)
 {
-    const SineTable &sin = sine();
+    const SineTable& sin = sine();
     const int first = int(start * kSampleRate);
     const int held = int(length * kSampleRate);
     const int total = held + int(v.release * kSampleRate);
@@ -141,7 +141,7 @@ void addNote(std::vector<float> &buf, double start, double length, double freq, 
 }
 
 // A soft drum: a falling sine for the kick, a short noise burst for the tick.
-void addKick(std::vector<float> &buf, double start, double amp)
+void addKick(std::vector<float>& buf, double start, double amp)
 {
     const int first = int(start * kSampleRate);
     double phase = 0;
@@ -152,20 +152,20 @@ void addKick(std::vector<float> &buf, double start, double amp)
     }
 }
 
-void addTick(std::vector<float> &buf, double start, double amp, Rng &rng)
+void addTick(std::vector<float>& buf, double start, double amp, Rng& rng)
 {
     const int first = int(start * kSampleRate);
     double last = 0;
     for (int i = 0; i < int(0.05 * kSampleRate) && first + i < int(buf.size()); ++i) {
         const double t = double(i) / kSampleRate;
         const double noise = rng.range(-1, 1);
-        buf[first + i] += float(amp * std::exp(-t * 90) * (noise - last)); // differencing keeps it bright, not hissy
+        buf[first + i] += float(amp * std::exp(-t * 90) * (noise - last));  // differencing keeps it bright, not hissy
         last = noise;
     }
 }
 
 // A small Schroeder reverb: four combs in parallel, two all-passes in series.
-void addRoom(std::vector<float> &buf, double wet)
+void addRoom(std::vector<float>& buf, double wet)
 {
     const int combDelays[] = {1557, 1617, 1491, 1422};
     std::vector<float> out(buf.size(), 0.0f);
@@ -175,7 +175,7 @@ void addRoom(std::vector<float> &buf, double wet)
         float low = 0;
         for (size_t i = 0; i < buf.size(); ++i) {
             const float y = line[pos];
-            low = y * 0.6f + low * 0.4f; // damping: the room swallows the highs
+            low = y * 0.6f + low * 0.4f;  // damping: the room swallows the highs
             line[pos] = buf[i] + low * 0.76f;
             pos = (pos + 1) % d;
             out[i] += y * 0.25f;
@@ -197,12 +197,12 @@ void addRoom(std::vector<float> &buf, double wet)
         buf[i] += float(wet) * out[i];
 }
 
-} // namespace
+}  // namespace
 
 double Phrase::beats() const
 {
     double sum = 0;
-    for (const ScoreNote &n : melody)
+    for (const ScoreNote& n : melody)
         sum += n.beats;
     return sum;
 }
@@ -210,13 +210,13 @@ double Phrase::beats() const
 QStringList Score::lines() const
 {
     QStringList out;
-    for (const Phrase &p : phrases)
+    for (const Phrase& p : phrases)
         if (p.sung())
             out.append(p.words);
     return out;
 }
 
-int syllableCount(const QString &words)
+int syllableCount(const QString& words)
 {
     static const QString vowels = QStringLiteral("аеёиоуыэюяАЕЁИОУЫЭЮЯ");
     int n = 0;
@@ -226,7 +226,7 @@ int syllableCount(const QString &words)
     return n;
 }
 
-Score parseScore(const QString &path, const QByteArray &text)
+Score parseScore(const QString& path, const QByteArray& text)
 {
     Score score;
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
@@ -235,7 +235,7 @@ Score parseScore(const QString &path, const QByteArray &text)
         QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        auto fail = [&](const QString &what) { throw ContentError(where(path, lineNo) + what); };
+        auto fail = [&](const QString& what) { throw ContentError(where(path, lineNo) + what); };
         if (line.startsWith(QLatin1String("tempo "))) {
             bool ok = false;
             score.tempo = line.mid(6).trimmed().toDouble(&ok);
@@ -252,7 +252,7 @@ Score parseScore(const QString &path, const QByteArray &text)
         if (phrase.kind != QLatin1String("play") && phrase.kind != QLatin1String("verse")
             && phrase.kind != QLatin1String("refrain"))
             fail(QStringLiteral("unknown phrase kind '%1' (play, verse or refrain)").arg(phrase.kind));
-        for (const QString &tok : fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& tok : fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const int slash = tok.indexOf(QLatin1Char('/'));
             if (slash < 0)
                 fail(QStringLiteral("note '%1' has no length (C4/1)").arg(tok));
@@ -270,7 +270,7 @@ Score parseScore(const QString &path, const QByteArray &text)
             phrase.melody.append(note);
         }
         phrase.chords = fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString &c : phrase.chords) {
+        for (const QString& c : phrase.chords) {
             int root;
             std::vector<int> iv;
             if (!parseChord(c, &root, &iv))
@@ -278,10 +278,12 @@ Score parseScore(const QString &path, const QByteArray &text)
         }
         phrase.words = fields[3].trimmed();
         if (std::abs(phrase.beats() - 2.0 * phrase.chords.size()) > 1e-9)
-            fail(QStringLiteral("the melody lasts %1 beats but the chords %2").arg(phrase.beats()).arg(2 * phrase.chords.size()));
+            fail(QStringLiteral("the melody lasts %1 beats but the chords %2")
+                     .arg(phrase.beats())
+                     .arg(2 * phrase.chords.size()));
         if (phrase.sung()) {
             const int notes = int(std::count_if(phrase.melody.cbegin(), phrase.melody.cend(),
-                                                [](const ScoreNote &n) { return n.midi >= 0; }));
+                                                [](const ScoreNote& n) { return n.midi >= 0; }));
             const int syllables = syllableCount(phrase.words);
             if (phrase.words.isEmpty())
                 fail(QStringLiteral("a sung phrase needs its words"));
@@ -293,11 +295,12 @@ Score parseScore(const QString &path, const QByteArray &text)
         score.phrases.append(phrase);
     }
     if (score.lines().size() != 10)
-        throw ContentError(QStringLiteral("%1: the song has %2 sung lines, not 10").arg(path).arg(score.lines().size()));
+        throw ContentError(
+            QStringLiteral("%1: the song has %2 sung lines, not 10").arg(path).arg(score.lines().size()));
     return score;
 }
 
-Score loadScore(const QString &path)
+Score loadScore(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -305,11 +308,11 @@ Score loadScore(const QString &path)
     return parseScore(path, file.readAll());
 }
 
-QList<qint16> synthesise(const Score &score)
+QList<qint16> synthesise(const Score& score)
 {
     const double beat = 60.0 / score.tempo;
     double totalBeats = 0;
-    for (const Phrase &p : score.phrases)
+    for (const Phrase& p : score.phrases)
         totalBeats += p.beats();
     const double tail = 2.5;
     std::vector<float> buf(size_t((totalBeats * beat + tail) * kSampleRate), 0.0f);
@@ -348,10 +351,10 @@ QList<qint16> synthesise(const Score &score)
     piano.pluck = 2.0;
 
     Rng rng(3405);
-    double t = 0; // in beats
-    for (const Phrase &p : score.phrases) {
+    double t = 0;  // in beats
+    for (const Phrase& p : score.phrases) {
         double at = t;
-        for (const ScoreNote &n : p.melody) {
+        for (const ScoreNote& n : p.melody) {
             if (n.midi >= 0) {
                 if (p.sung())
                     addNote(buf, at * beat, n.beats * beat * 0.94, frequency(n.midi), 0.34, flute);
@@ -369,7 +372,7 @@ QList<qint16> synthesise(const Score &score)
             const double chordAt = (t + 2.0 * c) * beat;
             addNote(buf, chordAt, beat * 0.9, frequency(36 + root), 0.30, bass);
             for (int interval : iv) {
-                int midi = 48 + root + interval; // voiced into G3 … F#4, under the tune
+                int midi = 48 + root + interval;  // voiced into G3 … F#4, under the tune
                 while (midi < 55)
                     midi += 12;
                 while (midi > 66)
@@ -414,19 +417,27 @@ QList<qint16> synthesise(const Score &score)
     return out;
 }
 
-QByteArray encodeWav(const QList<qint16> &samples)
+QByteArray encodeWav(const QList<qint16>& samples)
 {
     const quint32 dataBytes = quint32(samples.size()) * 2;
     QByteArray out;
-    auto put16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    auto put32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto put16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    auto put32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
     out.append("RIFF", 4);
     put32(36 + dataBytes);
     out.append("WAVE", 4);
     out.append("fmt ", 4);
     put32(16);
-    put16(1); // PCM
-    put16(1); // mono
+    put16(1);  // PCM
+    put16(1);  // mono
     put32(kSampleRate);
     put32(kSampleRate * 2);
     put16(2);
@@ -438,4 +449,4 @@ QByteArray encodeWav(const QList<qint16> &samples)
     return out;
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -10,14 +10,14 @@
 namespace artgen {
 
 struct ScoreNote {
-    int midi = -1; // -1 is a rest
+    int midi = -1;  // -1 is a rest
     double beats = 1;
 };
 
 struct Phrase {
-    QString kind; // "play" (instrumental), "verse" or "refrain"
+    QString kind;  // "play" (instrumental), "verse" or "refrain"
     QList<ScoreNote> melody;
-    QStringList chords; // one per two beats
+    QStringList chords;  // one per two beats
     QString words;
     int line = 0;
 
@@ -26,7 +26,7 @@ struct Phrase {
 };
 
 struct Score {
-    double tempo = 112; // quarter notes per minute
+    double tempo = 112;  // quarter notes per minute
     QList<Phrase> phrases;
 
     // The sung lines in order, exactly as the score spells them.
@@ -34,16 +34,16 @@ struct Score {
 };
 
 // Throws ContentError naming the file and line of any mistake.
-Score parseScore(const QString &path, const QByteArray &text);
-Score loadScore(const QString &path);
+Score parseScore(const QString& path, const QByteArray& text);
+Score loadScore(const QString& path);
 
 constexpr int kSampleRate = 44100;
 
 // Mono 16-bit PCM samples of the whole song.
-QList<qint16> synthesise(const Score &score);
-QByteArray encodeWav(const QList<qint16> &samples);
+QList<qint16> synthesise(const Score& score);
+QByteArray encodeWav(const QList<qint16>& samples);
 
 // How many syllables a Russian line has: one per vowel letter.
-int syllableCount(const QString &words);
+int syllableCount(const QString& words);
 
-} // namespace artgen
+}  // namespace artgen
