@@ -10,6 +10,11 @@ namespace assets {
 // The folder of the running executable, links resolved, no trailing separator.
 QString appPath();
 
+// The user's own folder: a file here replaces the installed one of the same
+// relative name. Named after the program's Latin name, never after the
+// Cyrillic application name, so the folder is easy to find and to type.
+QString userFolder();
+
 // appPath followed by the relative path, with every backslash turned into the
 // platform's separator.
 QString path(const QString& appPath, const QString& relative);
