@@ -19,12 +19,12 @@ bool IconSet::load(const QString& iconsJsonPath, QString* error)
         return false;
     }
     const QJsonObject root = doc.object();
-    m_icons = root.value(QLatin1String("icons")).toObject();
-    m_aliases = root.value(QLatin1String("aliases")).toObject();
+    icons_ = root.value(QLatin1String("icons")).toObject();
+    aliases_ = root.value(QLatin1String("aliases")).toObject();
     // Iconify's default box is 16 × 16 when the set does not say otherwise.
-    m_width = root.value(QLatin1String("width")).toInt(16);
-    m_height = root.value(QLatin1String("height")).toInt(16);
-    if (m_icons.isEmpty()) {
+    width_ = root.value(QLatin1String("width")).toInt(16);
+    height_ = root.value(QLatin1String("height")).toInt(16);
+    if (icons_.isEmpty()) {
         *error = QStringLiteral("%1 holds no icons").arg(iconsJsonPath);
         return false;
     }
@@ -33,7 +33,7 @@ bool IconSet::load(const QString& iconsJsonPath, QString* error)
 
 bool IconSet::contains(const QString& name) const
 {
-    return m_icons.contains(name) || m_aliases.contains(name);
+    return icons_.contains(name) || aliases_.contains(name);
 }
 
 QByteArray IconSet::svg(const QString& name) const
@@ -44,8 +44,8 @@ QByteArray IconSet::svg(const QString& name) const
     bool vFlip = false;
     int rotate = 0;
     QJsonObject overrides;
-    for (int depth = 0; depth < 8 && !m_icons.contains(current); ++depth) {
-        const QJsonObject alias = m_aliases.value(current).toObject();
+    for (int depth = 0; depth < 8 && !icons_.contains(current); ++depth) {
+        const QJsonObject alias = aliases_.value(current).toObject();
         if (alias.isEmpty())
             return {};
         hFlip ^= alias.value(QLatin1String("hFlip")).toBool();
@@ -56,7 +56,7 @@ QByteArray IconSet::svg(const QString& name) const
                 overrides.insert(QLatin1String(key), alias.value(QLatin1String(key)));
         current = alias.value(QLatin1String("parent")).toString();
     }
-    const QJsonObject icon = m_icons.value(current).toObject();
+    const QJsonObject icon = icons_.value(current).toObject();
     if (icon.isEmpty())
         return {};
     hFlip ^= icon.value(QLatin1String("hFlip")).toBool();
@@ -71,8 +71,8 @@ QByteArray IconSet::svg(const QString& name) const
     };
     const double left = field("left", 0);
     const double top = field("top", 0);
-    const double width = field("width", m_width);
-    const double height = field("height", m_height);
+    const double width = field("width", width_);
+    const double height = field("height", height_);
 
     QByteArray body = icon.value(QLatin1String("body")).toString().toUtf8();
     QStringList transforms;
@@ -99,8 +99,8 @@ QByteArray IconSet::svg(const QString& name) const
 
 const QByteArray* IconLibrary::document(const QString& name) const
 {
-    auto it = m_documents.constFind(name);
-    return it == m_documents.cend() ? nullptr : &it.value();
+    auto it = documents_.constFind(name);
+    return it == documents_.cend() ? nullptr : &it.value();
 }
 
 }  // namespace artgen

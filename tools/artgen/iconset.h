@@ -18,21 +18,21 @@ public:
     QByteArray svg(const QString& name) const;
 
 private:
-    QJsonObject m_icons;
-    QJsonObject m_aliases;
-    int m_width = 16;
-    int m_height = 16;
+    QJsonObject icons_;
+    QJsonObject aliases_;
+    int width_ = 16;
+    int height_ = 16;
 };
 
 // Thread-local renderers for a fixed set of icons. QSvgRenderer is not
 // shareable between threads, so every worker builds its own from the bytes.
 class IconLibrary {
 public:
-    explicit IconLibrary(QHash<QString, QByteArray> documents) : m_documents(std::move(documents)) {}
+    explicit IconLibrary(QHash<QString, QByteArray> documents) : documents_(std::move(documents)) {}
     const QByteArray* document(const QString& name) const;
 
 private:
-    QHash<QString, QByteArray> m_documents;
+    QHash<QString, QByteArray> documents_;
 };
 
 }  // namespace artgen

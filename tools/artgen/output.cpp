@@ -24,8 +24,8 @@ QByteArray encodeJpeg(const QImage& image)
 
 void OutputSet::add(const QString& path, const QByteArray& bytes)
 {
-    QMutexLocker lock(&m_mutex);
-    m_files.append({path, bytes});
+    QMutexLocker lock(&mutex_);
+    files_.append({path, bytes});
 }
 
 void OutputSet::addPuzzle(const QString& folder, const QImage& picture, int columns, int rows)
@@ -48,8 +48,8 @@ void OutputSet::addPuzzle(const QString& folder, const QImage& picture, int colu
 
 void OutputSet::writeAll() const
 {
-    QMutexLocker lock(&m_mutex);
-    for (const auto& [path, bytes] : m_files) {
+    QMutexLocker lock(&mutex_);
+    for (const auto& [path, bytes] : files_) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -35,8 +35,8 @@ public:
     void writeAll() const;
 
 private:
-    mutable QMutex m_mutex;
-    QList<QPair<QString, QByteArray>> m_files;
+    mutable QMutex mutex_;
+    QList<QPair<QString, QByteArray>> files_;
 };
 
 }  // namespace artgen

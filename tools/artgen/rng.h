@@ -8,19 +8,19 @@ namespace artgen {
 
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull)
+    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull)
     {
-        if (m_state == 0)
-            m_state = 0x2545F4914F6CDD1Dull;
+        if (state_ == 0)
+            state_ = 0x2545F4914F6CDD1Dull;
         next();
     }
 
     std::uint64_t next()
     {
-        m_state ^= m_state >> 12;
-        m_state ^= m_state << 25;
-        m_state ^= m_state >> 27;
-        return m_state * 2685821657736338717ull;
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
+        return state_ * 2685821657736338717ull;
     }
 
     // Uniform in [0, 1).
@@ -30,7 +30,7 @@ public:
     bool chance(double p) { return uniform() < p; }
 
 private:
-    std::uint64_t m_state;
+    std::uint64_t state_;
 };
 
 }  // namespace artgen

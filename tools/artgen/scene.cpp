@@ -42,42 +42,42 @@ bool startsComment(const QString& token)
 // over is a mistake in the scene file and is reported, not ignored.
 class Args {
 public:
-    Args(const Scene& scene, const SceneCommand& cmd) : m_scene(scene), m_cmd(cmd), m_positional(cmd.positional) {}
+    Args(const Scene& scene, const SceneCommand& cmd) : scene_(scene), cmd_(cmd), positional_(cmd.positional) {}
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ContentError(where(m_scene.path, m_cmd.line) + m_cmd.name + QStringLiteral(": ") + what);
+        throw ContentError(where(scene_.path, cmd_.line) + cmd_.name + QStringLiteral(": ") + what);
     }
 
     bool flag(const QString& word)
     {
-        const int i = m_positional.indexOf(word);
+        const int i = positional_.indexOf(word);
         if (i < 0)
             return false;
-        m_positional.removeAt(i);
+        positional_.removeAt(i);
         return true;
     }
 
     QString word()
     {
-        if (m_positional.isEmpty())
+        if (positional_.isEmpty())
             fail(QStringLiteral("a name is missing"));
-        return m_positional.takeFirst();
+        return positional_.takeFirst();
     }
 
     double number()
     {
-        if (m_positional.isEmpty())
+        if (positional_.isEmpty())
             fail(QStringLiteral("a number is missing"));
-        const QString t = m_positional.takeFirst();
+        const QString t = positional_.takeFirst();
         return toNumber(t, t);
     }
 
     QList<QPointF> points()
     {
         QList<QPointF> out;
-        while (!m_positional.isEmpty() && m_positional.first().contains(QLatin1Char(','))) {
-            const QString t = m_positional.takeFirst();
+        while (!positional_.isEmpty() && positional_.first().contains(QLatin1Char(','))) {
+            const QString t = positional_.takeFirst();
             const QStringList xy = t.split(QLatin1Char(','));
             if (xy.size() != 2)
                 fail(QStringLiteral("'%1' is not a point x,y").arg(t));
@@ -86,20 +86,20 @@ public:
         return out;
     }
 
-    bool has(const QString& key) const { return m_cmd.named.contains(key); }
+    bool has(const QString& key) const { return cmd_.named.contains(key); }
 
     QString text(const QString& key, const QString& fallback = {})
     {
-        m_used.insert(key);
-        return m_cmd.named.value(key, fallback);
+        used_.insert(key);
+        return cmd_.named.value(key, fallback);
     }
 
     double number(const QString& key, double fallback)
     {
-        m_used.insert(key);
-        if (!m_cmd.named.contains(key))
+        used_.insert(key);
+        if (!cmd_.named.contains(key))
             return fallback;
-        return toNumber(m_cmd.named.value(key), key);
+        return toNumber(cmd_.named.value(key), key);
     }
 
     double requiredNumber(const QString& key)
@@ -111,10 +111,10 @@ public:
 
     QPair<double, double> range(const QString& key, double lo, double hi)
     {
-        m_used.insert(key);
-        if (!m_cmd.named.contains(key))
+        used_.insert(key);
+        if (!cmd_.named.contains(key))
             return {lo, hi};
-        const QString v = m_cmd.named.value(key);
+        const QString v = cmd_.named.value(key);
         const int dots = v.indexOf(QLatin1String(".."));
         if (dots < 0) {
             const double x = toNumber(v, key);
@@ -125,32 +125,32 @@ public:
 
     QColor color(const QString& key, const QColor& fallback = QColor())
     {
-        m_used.insert(key);
-        if (!m_cmd.named.contains(key)) {
+        used_.insert(key);
+        if (!cmd_.named.contains(key)) {
             if (!fallback.isValid())
                 fail(QStringLiteral("%1= is missing").arg(key));
             return fallback;
         }
-        return toColor(m_cmd.named.value(key));
+        return toColor(cmd_.named.value(key));
     }
 
     QList<QColor> colors(const QString& key, const QList<QColor>& fallback)
     {
-        m_used.insert(key);
-        if (!m_cmd.named.contains(key))
+        used_.insert(key);
+        if (!cmd_.named.contains(key))
             return fallback;
         QList<QColor> out;
-        for (const QString& part : m_cmd.named.value(key).split(QLatin1Char(',')))
+        for (const QString& part : cmd_.named.value(key).split(QLatin1Char(',')))
             out.append(toColor(part));
         return out;
     }
 
     QRectF rect(const QString& key, const QRectF& fallback)
     {
-        m_used.insert(key);
-        if (!m_cmd.named.contains(key))
+        used_.insert(key);
+        if (!cmd_.named.contains(key))
             return fallback;
-        const QStringList p = m_cmd.named.value(key).split(QLatin1Char(','));
+        const QStringList p = cmd_.named.value(key).split(QLatin1Char(','));
         if (p.size() != 4)
             fail(QStringLiteral("%1= wants x,y,w,h").arg(key));
         return QRectF(toNumber(p[0], key), toNumber(p[1], key), toNumber(p[2], key), toNumber(p[3], key));
@@ -158,10 +158,10 @@ public:
 
     void finish() const
     {
-        if (!m_positional.isEmpty())
-            fail(QStringLiteral("unexpected '%1'").arg(m_positional.join(QLatin1Char(' '))));
-        for (auto it = m_cmd.named.cbegin(); it != m_cmd.named.cend(); ++it)
-            if (!m_used.contains(it.key()))
+        if (!positional_.isEmpty())
+            fail(QStringLiteral("unexpected '%1'").arg(positional_.join(QLatin1Char(' '))));
+        for (auto it = cmd_.named.cbegin(); it != cmd_.named.cend(); ++it)
+            if (!used_.contains(it.key()))
                 fail(QStringLiteral("unknown option %1=").arg(it.key()));
     }
 
@@ -183,10 +183,10 @@ private:
         return c;
     }
 
-    const Scene& m_scene;
-    const SceneCommand& m_cmd;
-    QStringList m_positional;
-    QSet<QString> m_used;
+    const Scene& scene_;
+    const SceneCommand& cmd_;
+    QStringList positional_;
+    QSet<QString> used_;
 };
 
 QColor withAlpha(QColor c, double alpha)
@@ -246,32 +246,32 @@ QPainterPath leafPath(double len, double width)
 class Renderer {
 public:
     Renderer(const Scene& scene, QSize size, const IconLibrary& icons)
-        : m_scene(scene),
-          m_size(size),
-          m_icons(icons),
-          m_rng(1),
-          m_image(size, QImage::Format_ARGB32_Premultiplied)
+        : scene_(scene),
+          size_(size),
+          icons_(icons),
+          rng_(1),
+          image_(size, QImage::Format_ARGB32_Premultiplied)
     {
-        m_image.fill(Qt::white);
+        image_.fill(Qt::white);
     }
 
     QImage run()
     {
-        QPainter p(&m_image);
+        QPainter p(&image_);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter = &p;
-        for (const SceneCommand& cmd : m_scene.commands) {
-            Args a(m_scene, cmd);
+        painter_ = &p;
+        for (const SceneCommand& cmd : scene_.commands) {
+            Args a(scene_, cmd);
             dispatch(cmd.name, a);
             a.finish();
         }
         p.end();
-        return m_image.convertToFormat(QImage::Format_RGB32);
+        return image_.convertToFormat(QImage::Format_RGB32);
     }
 
 private:
-    QRectF canvas() const { return QRectF(QPointF(0, 0), QSizeF(m_size)); }
+    QRectF canvas() const { return QRectF(QPointF(0, 0), QSizeF(size_)); }
 
     void dispatch(const QString& name, Args& a)
     {
@@ -296,7 +296,7 @@ private:
     {
         const QString name = a.text(QStringLiteral("name"));
         if (!name.isEmpty())
-            m_regions.insert(name, path);
+            regions_.insert(name, path);
     }
 
     void fillGradient(Args& a, const QPainterPath& path, const QString& topKey, const QString& bottomKey)
@@ -309,10 +309,10 @@ private:
         if (a.has(QStringLiteral("mid")))
             g.setColorAt(a.number(QStringLiteral("midat"), 0.5), a.color(QStringLiteral("mid")));
         g.setColorAt(1, bottom);
-        m_painter->fillPath(path, g);
+        painter_->fillPath(path, g);
     }
 
-    void cmdSeed(Args& a) { m_rng = Rng(quint64(a.number())); }
+    void cmdSeed(Args& a) { rng_ = Rng(quint64(a.number())); }
 
     void cmdSky(Args& a)
     {
@@ -327,7 +327,7 @@ private:
             const QColor c = a.color(QStringLiteral("glowcolor"), QColor(255, 250, 220));
             radial.setColorAt(0, withAlpha(c, a.number(QStringLiteral("glowalpha"), 0.9)));
             radial.setColorAt(1, withAlpha(c, 0));
-            m_painter->fillRect(canvas(), radial);
+            painter_->fillRect(canvas(), radial);
         }
     }
 
@@ -336,7 +336,7 @@ private:
         const double y = a.number();
         const double h = a.number();
         QPainterPath path;
-        path.addRect(QRectF(0, y, m_size.width(), h));
+        path.addRect(QRectF(0, y, size_.width(), h));
         fillGradient(a, path, QStringLiteral("top"), QStringLiteral("bottom"));
         remember(a, path);
     }
@@ -347,7 +347,7 @@ private:
         const double amp = a.number(QStringLiteral("amp"), 10);
         const double waves = a.number(QStringLiteral("waves"), 1);
         const double phase = a.number(QStringLiteral("phase"), 0);
-        const double w = m_size.width();
+        const double w = size_.width();
         QPainterPath top;
         for (double x = -2; x <= w + 2; x += 2) {
             const QPointF p(x, y + amp * std::sin(2 * M_PI * waves * x / w + phase));
@@ -357,13 +357,13 @@ private:
                 top.lineTo(p);
         }
         QPainterPath path = top;
-        path.lineTo(w + 2, m_size.height() + 2);
-        path.lineTo(-2, m_size.height() + 2);
+        path.lineTo(w + 2, size_.height() + 2);
+        path.lineTo(-2, size_.height() + 2);
         path.closeSubpath();
         fillGradient(a, path, QStringLiteral("top"), QStringLiteral("bottom"));
         if (a.has(QStringLiteral("edge")))
-            m_painter->strokePath(top, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 3),
-                                            Qt::SolidLine, Qt::RoundCap));
+            painter_->strokePath(top, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 3),
+                                           Qt::SolidLine, Qt::RoundCap));
         remember(a, path);
     }
 
@@ -379,8 +379,8 @@ private:
         path.closeSubpath();
         fillGradient(a, path, QStringLiteral("color"), QStringLiteral("color2"));
         if (a.has(QStringLiteral("edge")))
-            m_painter->strokePath(path, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2),
-                                             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter_->strokePath(path, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2),
+                                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         remember(a, path);
     }
 
@@ -394,27 +394,26 @@ private:
         t.rotate(a.number(QStringLiteral("rot"), 0));
         path = t.map(path);
         const double alpha = a.number(QStringLiteral("alpha"), 1);
-        m_painter->save();
-        m_painter->setOpacity(alpha);
+        painter_->save();
+        painter_->setOpacity(alpha);
         fillGradient(a, path, QStringLiteral("color"), QStringLiteral("color2"));
         if (a.has(QStringLiteral("edge")))
-            m_painter->strokePath(path,
-                                  QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2)));
-        m_painter->restore();
+            painter_->strokePath(path, QPen(a.color(QStringLiteral("edge")), a.number(QStringLiteral("edgewidth"), 2)));
+        painter_->restore();
         remember(a, path);
     }
 
     void paintCloud(QPointF c, double w, double alpha)
     {
-        const QPainterPath path = cloudPath(c, w, m_rng);
-        m_painter->save();
-        m_painter->setOpacity(alpha);
+        const QPainterPath path = cloudPath(c, w, rng_);
+        painter_->save();
+        painter_->setOpacity(alpha);
         QLinearGradient g(0, c.y() - w * 0.4, 0, c.y() + w * 0.12);
         g.setColorAt(0, QColor(255, 255, 255));
         g.setColorAt(0.7, QColor(250, 252, 255));
         g.setColorAt(1, QColor(214, 228, 244));
-        m_painter->fillPath(path, g);
-        m_painter->restore();
+        painter_->fillPath(path, g);
+        painter_->restore();
     }
 
     void cmdCloud(Args& a)
@@ -430,7 +429,7 @@ private:
         const auto size = a.range(QStringLiteral("size"), 50, 90);
         const double alpha = a.number(QStringLiteral("alpha"), 0.95);
         for (const QPointF& p : spread(area, count, nullptr))
-            paintCloud(p, m_rng.range(size.first, size.second), alpha);
+            paintCloud(p, rng_.range(size.first, size.second), alpha);
     }
 
     // Soft light beams fanning out from a point, for sunrises and glows.
@@ -448,7 +447,7 @@ private:
             beam.lineTo(x + r * std::cos(a0 - half), y + r * std::sin(a0 - half));
             beam.lineTo(x + r * std::cos(a0 + half), y + r * std::sin(a0 + half));
             beam.closeSubpath();
-            m_painter->fillPath(beam, c);
+            painter_->fillPath(beam, c);
         }
     }
 
@@ -465,7 +464,7 @@ private:
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i) {
                 for (int attempt = 0; attempt < 8; ++attempt) {
-                    const QPointF p(area.left() + (i + m_rng.uniform()) * cw, area.top() + (j + m_rng.uniform()) * ch);
+                    const QPointF p(area.left() + (i + rng_.uniform()) * cw, area.top() + (j + rng_.uniform()) * ch);
                     if (!region || region->contains(p)) {
                         out.append(p);
                         break;
@@ -483,8 +482,8 @@ private:
             *area = a.rect(QStringLiteral("area"), canvas());
             return nullptr;
         }
-        const auto it = m_regions.constFind(name);
-        if (it == m_regions.cend())
+        const auto it = regions_.constFind(name);
+        if (it == regions_.cend())
             a.fail(QStringLiteral("no shape is named '%1'").arg(name));
         *area = a.rect(QStringLiteral("area"), it->boundingRect()).intersected(it->boundingRect());
         return &it.value();
@@ -500,9 +499,9 @@ private:
         const double alpha = a.number(QStringLiteral("alpha"), 1);
         const QList<QColor> palette = a.colors(QStringLiteral("color"), {QColor(255, 255, 255)});
         const int vary = int(a.number(QStringLiteral("vary"), 12));
-        auto pick = [&]() { return jitter(m_rng, palette.at(m_rng.below(int(palette.size()))), vary); };
+        auto pick = [&]() { return jitter(rng_, palette.at(rng_.below(int(palette.size()))), vary); };
 
-        QPainter& p = *m_painter;
+        QPainter& p = *painter_;
         p.save();
         p.setOpacity(alpha);
         if (region)
@@ -521,16 +520,16 @@ private:
                     // Further colours are the planks themselves, each a shade apart.
                     for (double x = area.left(); palette.size() > 1 && x < area.right(); x += step * 4)
                         p.fillRect(QRectF(x, y, step * 4, step),
-                                   jitter(m_rng, palette.at(1 + m_rng.below(int(palette.size()) - 1)), vary));
+                                   jitter(rng_, palette.at(1 + rng_.below(int(palette.size()) - 1)), vary));
                     p.fillRect(QRectF(area.left(), y, area.width(), 1.6), c);
-                    double x = area.left() + m_rng.range(10, step * 3);
+                    double x = area.left() + rng_.range(10, step * 3);
                     while (x < area.right()) {
                         p.fillRect(QRectF(x, y, 1.6, step), c);
-                        x += m_rng.range(step * 2.5, step * 5);
+                        x += rng_.range(step * 2.5, step * 5);
                     }
                     for (int k = 0; k < 3; ++k) {  // wood grain
-                        const double gx = m_rng.range(area.left(), area.right());
-                        const double gy = y + m_rng.range(step * 0.3, step * 0.7);
+                        const double gx = rng_.range(area.left(), area.right());
+                        const double gy = y + rng_.range(step * 0.3, step * 0.7);
                         QPainterPath grain;
                         grain.moveTo(gx, gy);
                         grain.cubicTo(gx + 8, gy - 2, gx + 16, gy + 2, gx + 26, gy);
@@ -544,14 +543,14 @@ private:
 
         const QList<QPointF> points = spread(area, count, region);
         for (const QPointF& pt : points) {
-            const double s = m_rng.range(size.first, size.second);
+            const double s = rng_.range(size.first, size.second);
             if (kind == QLatin1String("grass")) {
-                const int blades = 3 + m_rng.below(3);
+                const int blades = 3 + rng_.below(3);
                 for (int b = 0; b < blades; ++b) {
-                    const double tilt = qDegreesToRadians(m_rng.range(-35, 35));
-                    const double len = s * m_rng.range(0.6, 1.0);
+                    const double tilt = qDegreesToRadians(rng_.range(-35, 35));
+                    const double len = s * rng_.range(0.6, 1.0);
                     const double bw = s * 0.09 + 0.6;
-                    const QPointF base = pt + QPointF(m_rng.range(-s * 0.2, s * 0.2), 0);
+                    const QPointF base = pt + QPointF(rng_.range(-s * 0.2, s * 0.2), 0);
                     const QPointF tip = base + QPointF(std::sin(tilt) * len, -std::cos(tilt) * len);
                     const QPointF mid = (base + tip) / 2 + QPointF(std::sin(tilt) * len * 0.2, 0);
                     QPainterPath blade;
@@ -593,9 +592,9 @@ private:
                 QPainterPath crack;
                 crack.moveTo(pt);
                 QPointF q = pt;
-                double ang = m_rng.range(0, 2 * M_PI);
+                double ang = rng_.range(0, 2 * M_PI);
                 for (int k = 0; k < 3; ++k) {
-                    ang += m_rng.range(-0.8, 0.8);
+                    ang += rng_.range(-0.8, 0.8);
                     q += QPointF(std::cos(ang), std::sin(ang)) * s / 3;
                     crack.lineTo(q);
                 }
@@ -603,14 +602,14 @@ private:
             } else if (kind == QLatin1String("leaves") || kind == QLatin1String("petals")) {
                 p.save();
                 p.translate(pt);
-                p.rotate(m_rng.range(0, 360));
+                p.rotate(rng_.range(0, 360));
                 const double width = kind == QLatin1String("leaves") ? s * 0.32 : s * 0.45;
                 p.fillPath(leafPath(s, width), pick());
                 p.restore();
             } else if (kind == QLatin1String("birds")) {
                 // Birds far away, drawn the way children draw them.
                 QPainterPath bird;
-                const double lift = m_rng.range(0.15, 0.4);
+                const double lift = rng_.range(0.15, 0.4);
                 bird.moveTo(pt + QPointF(-s / 2, -s * lift));
                 bird.quadTo(pt + QPointF(-s / 4, -s * (lift + 0.2)), pt);
                 bird.quadTo(pt + QPointF(s / 4, -s * (lift + 0.2)), pt + QPointF(s / 2, -s * lift));
@@ -635,7 +634,7 @@ private:
             } else if (kind == QLatin1String("reeds")) {
                 // Tall rushes with a brown head, for river banks.
                 const QColor c = pick();
-                const double lean = m_rng.range(-0.25, 0.25);
+                const double lean = rng_.range(-0.25, 0.25);
                 const QPointF top = pt + QPointF(lean * s, -s);
                 QPainterPath stalk;
                 stalk.moveTo(pt);
@@ -670,17 +669,17 @@ private:
 
     QSvgRenderer* renderer(Args& a, const QString& name)
     {
-        auto it = m_renderers.find(name);
-        if (it != m_renderers.end())
+        auto it = renderers_.find(name);
+        if (it != renderers_.end())
             return it->second.get();
-        const QByteArray* doc = m_icons.document(name);
+        const QByteArray* doc = icons_.document(name);
         if (!doc)
             a.fail(QStringLiteral("the icon set has no '%1'").arg(name));
         auto r = std::make_unique<QSvgRenderer>(*doc);
         if (!r->isValid())
             a.fail(QStringLiteral("icon '%1' does not render").arg(name));
         QSvgRenderer* raw = r.get();
-        m_renderers.emplace(name, std::move(r));
+        renderers_.emplace(name, std::move(r));
         return raw;
     }
 
@@ -699,7 +698,7 @@ private:
 
     void paintIcon(QSvgRenderer* r, const Placement& pl)
     {
-        QPainter& p = *m_painter;
+        QPainter& p = *painter_;
         if (pl.shadow) {
             p.save();
             p.setPen(Qt::NoPen);
@@ -794,9 +793,9 @@ private:
         for (const QPointF& pt : spread(area, count, region)) {
             Placement pl = base;
             pl.centre = pt;
-            pl.size = m_rng.range(size.first, size.second);
-            pl.rot = base.rot + m_rng.range(rot.first, rot.second);
-            pl.flip = anyFlip ? m_rng.chance(0.5) : base.flip;
+            pl.size = rng_.range(size.first, size.second);
+            pl.rot = base.rot + rng_.range(rot.first, rot.second);
+            pl.flip = anyFlip ? rng_.chance(0.5) : base.flip;
             paintIcon(r, pl);
         }
     }
@@ -815,9 +814,9 @@ private:
             // A trail of dots, as for a hop or a thrown ball.
             QPen pen(c, w, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
             pen.setDashPattern({0.01, 2.2});
-            m_painter->strokePath(path, pen);
+            painter_->strokePath(path, pen);
         } else if (std::abs(tip - w) < 0.01) {
-            m_painter->strokePath(path, QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter_->strokePath(path, QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         } else {
             // A branch thins towards its end: stroke it in short segments.
             const int steps = 40;
@@ -826,7 +825,7 @@ private:
                 QPainterPath seg;
                 seg.moveTo(path.pointAtPercent(t0));
                 seg.lineTo(path.pointAtPercent(t1));
-                m_painter->strokePath(seg, QPen(c, w + (tip - w) * t0, Qt::SolidLine, Qt::RoundCap));
+                painter_->strokePath(seg, QPen(c, w + (tip - w) * t0, Qt::SolidLine, Qt::RoundCap));
             }
         }
     }
@@ -838,7 +837,7 @@ private:
         const double width = a.number(QStringLiteral("width"), len * 0.3);
         const double angle = a.number(QStringLiteral("angle"), 0);
         const QColor c = a.color(QStringLiteral("color"), QColor(80, 170, 60));
-        QPainter& p = *m_painter;
+        QPainter& p = *painter_;
         p.save();
         p.translate(x, y);
         p.rotate(angle);
@@ -860,8 +859,8 @@ private:
         const double y = a.number(), h = a.number();
         const QColor c = a.color(QStringLiteral("color"), QColor(250, 244, 230));
         const double step = a.number(QStringLiteral("step"), 22);
-        const QRectF span = a.rect(QStringLiteral("area"), QRectF(0, y - h, m_size.width(), h));
-        QPainter& p = *m_painter;
+        const QRectF span = a.rect(QStringLiteral("area"), QRectF(0, y - h, size_.width(), h));
+        QPainter& p = *painter_;
         const QPen edge(c.darker(160), 1.5);
         for (const double railY : {y - h * 0.75, y - h * 0.3}) {
             const QRectF rail(span.left(), railY, span.width(), h * 0.12);
@@ -872,7 +871,7 @@ private:
         }
         for (double x = span.left() + 4; x < span.right() - 4; x += step) {
             const double w = step * 0.55;
-            const double top = y - h + m_rng.range(-2, 2);
+            const double top = y - h + rng_.range(-2, 2);
             QPainterPath picket;
             picket.moveTo(x, y);
             picket.lineTo(x, top + w * 0.5);
@@ -880,7 +879,7 @@ private:
             picket.lineTo(x + w, top + w * 0.5);
             picket.lineTo(x + w, y);
             picket.closeSubpath();
-            p.fillPath(picket, jitter(m_rng, c, 4));
+            p.fillPath(picket, jitter(rng_, c, 4));
             p.strokePath(picket, edge);
         }
     }
@@ -900,7 +899,7 @@ private:
         QPainterPath rope;
         rope.moveTo(p0);
         rope.quadTo(p1, p2);
-        QPainter& p = *m_painter;
+        QPainter& p = *painter_;
         p.strokePath(rope, QPen(QColor(110, 80, 60), 1.6));
         const int count = std::max(2, int(rope.length() / (flag * 1.15)));
         for (int i = 0; i < count; ++i) {
@@ -915,14 +914,14 @@ private:
         }
     }
 
-    const Scene& m_scene;
-    QSize m_size;
-    const IconLibrary& m_icons;
-    Rng m_rng;
-    QImage m_image;
-    QPainter* m_painter = nullptr;
-    QHash<QString, QPainterPath> m_regions;
-    std::map<QString, std::unique_ptr<QSvgRenderer>> m_renderers;
+    const Scene& scene_;
+    QSize size_;
+    const IconLibrary& icons_;
+    Rng rng_;
+    QImage image_;
+    QPainter* painter_ = nullptr;
+    QHash<QString, QPainterPath> regions_;
+    std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
 };
 
 }  // namespace

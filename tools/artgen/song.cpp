@@ -79,7 +79,7 @@ public:
     SineTable()
     {
         for (int i = 0; i <= kSize; ++i)
-            m_table[size_t(i)] = std::sin(2 * M_PI * i / kSize);
+            table_[size_t(i)] = std::sin(2 * M_PI * i / kSize);
     }
     // The phase is in turns (1.0 = one full cycle).
     double operator()(double turns) const
@@ -87,12 +87,12 @@ public:
         const double x = (turns - std::floor(turns)) * kSize;
         const int i = int(x);
         const double f = x - i;
-        return m_table[size_t(i)] + f * (m_table[size_t(i) + 1] - m_table[size_t(i)]);
+        return table_[size_t(i)] + f * (table_[size_t(i) + 1] - table_[size_t(i)]);
     }
 
 private:
     static constexpr int kSize = 4096;
-    std::array<double, kSize + 1> m_table;
+    std::array<double, kSize + 1> table_;
 };
 
 const SineTable& sine()
