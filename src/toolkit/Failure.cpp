@@ -10,39 +10,40 @@
 namespace toolkit {
 namespace {
 
-FailureHandler& handler()
+FailureReport& reportInPlaceOfTheBox()
 {
-    static FailureHandler h;
-    return h;
+    static FailureReport report;
+    return report;
 }
 
-[[noreturn]] void reportAndExit(const QString& problem)
+void showBox(const QString& problem)
 {
-    const QByteArray text = (QStringLiteral("Зернита: ") + problem).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
-    std::fflush(stderr);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Зернита — ошибка"), problem, QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("Закрыть"));
-        box.exec();
-    }
-    // Skip static destructors and the rest of the call stack: the failure may
-    // have struck in the middle of a drag or a half-built window.
-    std::_Exit(EXIT_FAILURE);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Зернита — ошибка"), problem, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Закрыть"));
+    box.exec();
 }
 
 }  // namespace
 
 void fail(const QString& problem)
 {
-    if (handler())
-        handler()(problem);
-    reportAndExit(problem);
+    const QByteArray text = (QStringLiteral("Зернита: ") + problem).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+    if (reportInPlaceOfTheBox())
+        reportInPlaceOfTheBox()(problem);
+    else
+        showBox(problem);
+    // Skip static destructors and the rest of the call stack: the failure may
+    // have struck in the middle of a drag or a half-built window.
+    std::_Exit(EXIT_FAILURE);
 }
 
-void setFailureHandler(FailureHandler h)
+void setFailureReport(FailureReport report)
 {
-    handler() = std::move(h);
+    reportInPlaceOfTheBox() = std::move(report);
 }
 
 }  // namespace toolkit

@@ -100,8 +100,8 @@ void moveOver(OneForm& menu, int place)
     QTest::mouseMove(menu.window(), pointOver(menu, place));
 }
 
-// A mouse move delivered straight to the widget under place, so that a
-// failure thrown from the handler comes back to the test.
+// A mouse move delivered straight to the widget under place, so that its
+// handler has run when the call comes back.
 void sendMoveOver(OneForm& menu, int place)
 {
     QWidget* target
@@ -152,7 +152,6 @@ private:
     OneForm& openMenu();
 
     std::unique_ptr<FormSet> forms_;
-    std::unique_ptr<FailuresThrow> throwing_;
     int ends_ = 0;
 };
 
@@ -164,12 +163,10 @@ void OneFormTest::init()
     forms_->define(windows::kOneForm, [] { return std::make_unique<OneForm>(); });
     for (const QString& name : {windows::kZernita, windows::kCommics})
         forms_->define(name, [name] { return std::make_unique<OtherWindow>(name); });
-    throwing_ = std::make_unique<FailuresThrow>();
 }
 
 void OneFormTest::cleanup()
 {
-    throwing_.reset();
     forms_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -289,17 +286,20 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()
     // The window opens without touching the button pictures; the moves then
     // read them from the damaged tree.
     menu.AppPath = tree.path();
+    // Each move is tried first in a child process, where a failure ends the
+    // program as it ends the game; the test makes the moves the child lived
+    // through.
     for (int i = 0; i < moves.size(); ++i) {
-        try {
-            sendMoveOver(menu, moves[i]);
-        } catch (const ToolkitFailure& failure) {
+        const Ending ending = endingOf([&] { sendMoveOver(menu, moves[i]); });
+        if (ending.failed()) {
             QCOMPARE(i, failingMove);
-            const QString said = QString::fromStdString(failure.what());
-            QVERIFY2(said.contains(QDir::toNativeSeparators(tree.path() + QLatin1Char('/') + missing)),
-                     qPrintable(said));
-            QVERIFY2(said.contains(QStringLiteral("файл не найден")), qPrintable(said));
+            QCOMPARE(ending.exitStatus, 1);
+            QVERIFY2(ending.report.contains(QDir::toNativeSeparators(tree.path() + QLatin1Char('/') + missing)),
+                     qPrintable(ending.report));
+            QVERIFY2(ending.report.contains(QStringLiteral("файл не найден")), qPrintable(ending.report));
             return;
         }
+        sendMoveOver(menu, moves[i]);
     }
     QFAIL("no move ended the program");
 }

@@ -6,10 +6,10 @@
 #include "app/Windows.h"
 #include "assets/AssetPaths.h"
 #include "puzzle/ZernitaForm.h"
+#include "support/Failures.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
-#include "toolkit/Failure.h"
 #include "toolkit/Picture.h"
 
 #include <QDir>
@@ -21,16 +21,10 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <stdexcept>
-
 using namespace toolkit;
 using namespace puzzle;
 
 namespace {
-
-struct Failed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 QList<int> range(int from, int to)
 {
@@ -105,8 +99,8 @@ void sendMouseMove(QWidget* target)
     QCoreApplication::sendEvent(target, &move);
 }
 
-// A click delivered straight to the widget, so that a failure thrown from
-// the handler comes back to the test.
+// A click delivered straight to the widget, so that its handler has run when
+// the call comes back.
 void sendClick(QWidget* target)
 {
     const QPointF local = target->rect().center();
@@ -193,7 +187,6 @@ void ZernitaWindowTest::init()
     ends_ = 0;
     forms_->setOnLastUnloaded([this] { ++ends_; });
     defineWindows(*forms_);
-    setFailureHandler([](const QString& problem) { throw Failed(problem.toStdString()); });
     answers_ = std::make_unique<ScriptedAnswers>();
     random_ = ScriptedRandom(3);
 }
@@ -201,7 +194,6 @@ void ZernitaWindowTest::init()
 void ZernitaWindowTest::cleanup()
 {
     DragArray::setReleaseScript({});
-    setFailureHandler({});
     answers_.reset();
     forms_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -615,12 +607,7 @@ void ZernitaWindowTest::missingPieceEndsTheProgramNamingTheFile()
     z.board().PictureDirs[4] = QDir::toNativeSeparators(dir.path()) + QDir::separator();
 
     random_.then(kDealDraws, QList<int>(35, 7));
-    QString said;
-    try {
-        sendClick(pic1(z, 4));
-    } catch (const Failed& failed) {
-        said = QString::fromStdString(failed.what());
-    }
+    const QString said = failureOf([&] { sendClick(pic1(z, 4)); });
     QVERIFY2(said.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("7.jpg")))), qPrintable(said));
 }
 

@@ -17,8 +17,7 @@
 #include <QList>
 #include <QTest>
 
-// The program's windows with the task window's draws scripted, and failures
-// thrown instead of ending the test.
+// The program's windows with the task window's draws scripted.
 class TaskGame {
 public:
     explicit TaskGame(const QString& appFolder = {})
@@ -53,7 +52,6 @@ public:
     toolkit::ImageCell* sheet() { return task().image(commics::kPictureBaute, commics::kCupSheet); }
     void clickButton(const QString& name) { task().button(name)->click(); }
 
-    FailuresThrow failuresThrow;
     toolkit::FormSet forms;
     ScriptedRandom* random = nullptr;
     bool ended = false;

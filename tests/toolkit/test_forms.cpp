@@ -79,7 +79,6 @@ private slots:
 
 private:
     std::unique_ptr<FormSet> set_;
-    std::unique_ptr<FailuresThrow> throwing_;
     int ends_ = 0;
     SampleForm& form(const QString& name) { return set_->get<SampleForm>(name); }
 };
@@ -91,12 +90,10 @@ void FormsTest::init()
     set_->setOnLastUnloaded([this] { ++ends_; });
     for (const char* name : {"first", "second"})
         set_->define(QLatin1String(name), [name] { return std::make_unique<SampleForm>(QLatin1String(name)); });
-    throwing_ = std::make_unique<FailuresThrow>();
 }
 
 void FormsTest::cleanup()
 {
-    throwing_.reset();
     set_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -231,10 +228,13 @@ void FormsTest::askingForAMissingControlIsAFailure()
 {
     SampleForm& f = form(QStringLiteral("first"));
     f.load();
-    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.image(QStringLiteral("cell"), 0));
-    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.image(QStringLiteral("lab")));
+    QCOMPARE(failureOf([&] { f.image(QStringLiteral("cell"), 0); }),
+             QStringLiteral("Окно first: нет элемента cell(0)."));
+    QCOMPARE(failureOf([&] { f.image(QStringLiteral("lab")); }),
+             QStringLiteral("Окно first: элемент lab другого вида."));
     f.unload();
-    QVERIFY_THROWS_EXCEPTION(ToolkitFailure, f.label(QStringLiteral("lab")));
+    QCOMPARE(failureOf([&] { f.label(QStringLiteral("lab")); }),
+             QStringLiteral("Окно first: нет элемента lab (окно не загружено)."));
 }
 
 QTEST_MAIN(FormsTest)
