@@ -1,4 +1,4 @@
-#include "puzzle/Shuffle.h"
+#include "game/Shuffle.h"
 
 #include <chrono>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/Shuffle.h"
+#include "game/Shuffle.h"
 #include "toolkit/DragDrop.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/Shuffle.h"
+#include "game/Shuffle.h"
 #include "task/CommicsState.h"
 
 #include <QStringList>

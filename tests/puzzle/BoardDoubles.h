@@ -1,7 +1,7 @@
 #pragma once
 
 #include "puzzle/PuzzleBoard.h"
-#include "puzzle/Shuffle.h"
+#include "game/Shuffle.h"
 #include "support/Scripted.h"
 #include "toolkit/MessageBox.h"
 

@@ -4,7 +4,7 @@
 // write down in advance: the luck of the shuffles and the answers to the
 // game's questions.
 
-#include "puzzle/Shuffle.h"
+#include "game/Shuffle.h"
 #include "toolkit/MessageBox.h"
 
 #include <QList>
