@@ -2,6 +2,7 @@
 // game computes, pictures that decode and cut into solvable puzzles, a cursor
 // and a wave file that Windows-style readers accept.
 
+#include "pictures/PictureCheck.h"
 #include "toolkit/UnpackedPicture.h"
 
 #include <QDir>
@@ -14,14 +15,14 @@
 
 #include <cmath>
 
+using pictures::lumaDeviation;
+using pictures::meanDifference;
+
 namespace {
 
 const QString kTree = QStringLiteral(ZERNITA_TREE_DIR);
 const QString kBuiltin = QStringLiteral(ZERNITA_BUILTIN_DIR);
 constexpr int kPiece = 64;
-// Below these a piece is a patch of plain colour, or a twin of another piece.
-constexpr double kFlatDeviation = 6;
-constexpr double kAlikeDifference = 8;
 
 struct Folder {
     const char* path;
@@ -74,36 +75,6 @@ QImage load(const QString& path)
     }
     image.load(path);
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-// Mean absolute difference per channel, 0 … 255.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x]))
-                   + std::abs(qBlue(pa[x]) - qBlue(pb[x]));
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-double lumaDeviation(const QImage& image)
-{
-    double sum = 0, sum2 = 0;
-    const int n = image.width() * image.height();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const double l = qGray(image.pixel(x, y));
-            sum += l;
-            sum2 += l * l;
-        }
-    const double mean = sum / n;
-    return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
 }
 
 QByteArray readAll(const QString& path)
@@ -212,8 +183,8 @@ void TestAssetTree::piecesAreSolvable_data()
     piecesTileTheirPicture_data();
 }
 
-// A child can only place a piece that shows something of its own: no piece
-// is a flat colour and no two pieces of one picture look the same.
+// A child can only place a piece that shows something of its own: the rule
+// that the parents' own pictures are checked by, too.
 void TestAssetTree::piecesAreSolvable()
 {
     QFETCH(QString, folder);
@@ -221,22 +192,11 @@ void TestAssetTree::piecesAreSolvable()
     QFETCH(int, rows);
     const QString dir = kTree + QLatin1Char('/') + folder + QLatin1Char('/');
     QList<QImage> pieces;
-    QStringList problems;  // all of them at once: one bad scene usually has several
-    for (int n = 1; n <= columns * rows; ++n) {
+    for (int n = 1; n <= columns * rows; ++n)
         pieces.append(load(dir + QStringLiteral("%1.jpg").arg(n)));
-        const double dev = lumaDeviation(pieces.last());
-        if (dev <= kFlatDeviation)
-            problems << QStringLiteral("piece %1 is nearly flat (deviation %2)").arg(n).arg(dev, 0, 'f', 1);
-    }
-    for (int i = 0; i < pieces.size(); ++i)
-        for (int j = i + 1; j < pieces.size(); ++j) {
-            const double diff = meanDifference(pieces.at(i), pieces.at(j));
-            if (diff <= kAlikeDifference)
-                problems << QStringLiteral("pieces %1 and %2 look alike (difference %3)")
-                                .arg(i + 1)
-                                .arg(j + 1)
-                                .arg(diff, 0, 'f', 1);
-        }
+    QStringList problems;  // all of them at once: one bad scene usually has several
+    for (const pictures::Finding& finding : pictures::checkPieces(pieces))
+        problems << QStringLiteral("%1 (%2)").arg(finding.explanation()).arg(finding.value, 0, 'f', 1);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 

@@ -1,0 +1,96 @@
+#include "pictures/OwnPicture.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pictures {
+
+Photo loadPhoto(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (!QFileInfo(file).isFile())
+        return {{}, QStringLiteral("Фото «%1» не найдено").arg(file)};
+    QImageReader reader(file);
+    // Phones store the picture sideways and say so in a tag.
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {{}, QStringLiteral("«%1» — не картинка или картинка в формате, который здесь не читается").arg(name)};
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPhotoPixels)
+        return {{},
+                QStringLiteral("Фото «%1» слишком большое (%2 × %3 точек): уменьшите его и попробуйте снова")
+                    .arg(name)
+                    .arg(size.width())
+                    .arg(size.height())};
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {{}, QStringLiteral("Фото «%1» повреждено: его не удалось прочитать").arg(name)};
+    return {image, {}};
+}
+
+QStringList photoNameFilters()
+{
+    QStringList filters;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        // Icons and cursors are no photos.
+        if (format == "ico" || format == "cur" || format == "svg" || format == "svgz")
+            continue;
+        filters << QStringLiteral("*.") + QString::fromLatin1(format);
+    }
+    return filters;
+}
+
+QRect centredCrop(QSize photo)
+{
+    return fittedCrop(QRect(QPoint(0, 0), photo), photo);
+}
+
+QRect fittedCrop(QRect wanted, QSize photo)
+{
+    const QRect bounds(QPoint(0, 0), photo);
+    if (!wanted.intersects(bounds))
+        return {};
+    const int height = std::min({wanted.height(), photo.height(), photo.width() * kRows / kColumns});
+    if (height < 1)
+        return {};
+    const int width = std::max(1, (height * kColumns + kRows / 2) / kRows);
+    QRect crop(0, 0, width, height);
+    crop.moveCenter(wanted.center());
+    crop.moveLeft(std::clamp(crop.left(), 0, photo.width() - width));
+    crop.moveTop(std::clamp(crop.top(), 0, photo.height() - height));
+    return crop;
+}
+
+QImage wholePicture(const QImage& photo, QRect crop)
+{
+    QImage part = photo.copy(crop);
+    // Scaled premultiplied, or transparent edges would bleed their hidden colour.
+    if (part.hasAlphaChannel())
+        part.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QImage scaled = part.scaled(kWholeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage whole(kWholeSize, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    QPainter painter(&whole);
+    painter.drawImage(0, 0, scaled);
+    return whole;
+}
+
+QRect pieceRect(int piece)
+{
+    const int i = piece - 1;
+    return {i % kColumns * kPieceSide, i / kColumns * kPieceSide, kPieceSide, kPieceSide};
+}
+
+QList<QImage> cutPieces(const QImage& whole)
+{
+    QList<QImage> pieces;
+    pieces.reserve(kPieces);
+    for (int n = 1; n <= kPieces; ++n)
+        pieces.append(whole.copy(pieceRect(n)));
+    return pieces;
+}
+
+}  // namespace pictures

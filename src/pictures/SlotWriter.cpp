@@ -1,0 +1,159 @@
+#include "pictures/SlotWriter.h"
+
+#include "assets/AssetPaths.h"
+#include "pictures/OwnPicture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace pictures {
+namespace {
+
+constexpr int kJpegQuality = 92;
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder);
+}
+
+// The hidden neighbours of a slot: the new picture while it is written, and
+// the old one while it is swapped out.
+QString newFolder(const QString& slot)
+{
+    const QFileInfo info(slot);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new");
+}
+
+QString oldFolder(const QString& slot)
+{
+    const QFileInfo info(slot);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old");
+}
+
+// A removed picture on its way out; unlike the old one it never comes back.
+QString goneFolder(const QString& slot)
+{
+    const QFileInfo info(slot);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".gone");
+}
+
+// Written and flushed to the disk, so that the rename that follows cannot
+// overtake the data after a power cut.
+bool writeJpeg(const QString& file, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", kJpegQuality))
+        return false;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    return written && ::fsync(out.handle()) == 0;
+}
+
+bool removeFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return QDir(folder).removeRecursively();
+    return QFile::remove(folder);
+}
+
+// The files of the new picture, all of them or an error; *stopped tells
+// when the hook ended the writing.
+QString writeFiles(const QString& folder, const QImage& whole, const QList<QImage>& pieces, const WriteHook& hook,
+                   bool* stopped)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Не удалось создать папку «%1»").arg(folder);
+    for (int n = 0; n <= pieces.size(); ++n) {
+        const QString file = folder + QLatin1Char('/') + assets::pieceFileName(n);
+        if (!writeJpeg(file, n == 0 ? whole : pieces.at(n - 1)))
+            return QStringLiteral("Не удалось записать «%1»: нет места на диске или нет права на запись").arg(file);
+        *stopped = hook && !hook(n + 1);
+        if (*stopped)
+            return QStringLiteral("Запись прервана после %1 файлов").arg(n + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+void settleSlot(const QString& slotFolder)
+{
+    const QString slot = cleanFolder(slotFolder);
+    removeFolder(newFolder(slot));
+    removeFolder(goneFolder(slot));
+    const QString old = oldFolder(slot);
+    if (!QFileInfo::exists(old))
+        return;
+    if (QFileInfo::exists(slot))
+        removeFolder(old);
+    else
+        QDir().rename(old, slot);
+}
+
+QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QImage>& pieces, const WriteHook& hook)
+{
+    if (pieces.size() != kPieces || whole.size() != kWholeSize)
+        return QStringLiteral("Картинка не разрезана на %1 кусочков").arg(kPieces);
+    const QString slot = cleanFolder(slotFolder);
+    if (!QDir().mkpath(QFileInfo(slot).path()))
+        return QStringLiteral("Не удалось создать папку «%1»").arg(QFileInfo(slot).path());
+    settleSlot(slot);
+    const QString fresh = newFolder(slot);
+    if (QFileInfo::exists(fresh) || QFileInfo(fresh).isSymLink())
+        return QStringLiteral("Не удалось убрать «%1»: уберите её вручную").arg(fresh);
+    bool stopped = false;
+    const QString error = writeFiles(fresh, whole, pieces, hook, &stopped);
+    if (!error.isEmpty()) {
+        // A stopped hook stands for a crash, and what a crash leaves stays.
+        if (!stopped)
+            removeFolder(fresh);
+        return error;
+    }
+    const QString old = oldFolder(slot);
+    const bool hadOwn = QFileInfo::exists(slot);
+    if (hadOwn && !QDir().rename(slot, old)) {
+        removeFolder(fresh);
+        return QStringLiteral("Не удалось заменить картинку в «%1»: нет права на запись").arg(slot);
+    }
+    if (!QDir().rename(fresh, slot)) {
+        if (hadOwn)
+            QDir().rename(old, slot);
+        removeFolder(fresh);
+        return QStringLiteral("Не удалось заменить картинку в «%1»: нет права на запись").arg(slot);
+    }
+    removeFolder(old);
+    return {};
+}
+
+QString removeSlot(const QString& slotFolder)
+{
+    const QString slot = cleanFolder(slotFolder);
+    settleSlot(slot);
+    if (!QFileInfo::exists(slot))
+        return {};
+    // Aside first, so the game never meets a folder with half its files gone.
+    const QString gone = goneFolder(slot);
+    if (!QDir().rename(slot, gone))
+        return QStringLiteral("Не удалось убрать картинку из «%1»: нет права на запись").arg(slot);
+    if (!removeFolder(gone))
+        return QStringLiteral("Не удалось удалить «%1»: удалите папку вручную").arg(gone);
+    return {};
+}
+
+bool hasOwnPicture(const QString& slotFolder)
+{
+    return QFileInfo::exists(cleanFolder(slotFolder) + QLatin1Char('/') + assets::pieceFileName(0));
+}
+
+}  // namespace pictures
