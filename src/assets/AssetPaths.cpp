@@ -6,6 +6,14 @@
 #include <QStandardPaths>
 
 namespace assets {
+namespace {
+
+bool isFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+}  // namespace
 
 QString appPath()
 {
@@ -23,6 +31,41 @@ QString appPath()
 QString userFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zernita");
+}
+
+QStringList searchFolders(const QString& appPath, const QString& userFolder)
+{
+    QStringList folders;
+    if (isFolder(userFolder))
+        folders << userFolder;
+    folders << appPath;
+    const QString installed = QDir::cleanPath(appPath + QStringLiteral("/../../share/zernita"));
+    if (isFolder(installed))
+        folders << QDir::toNativeSeparators(installed);
+    return folders;
+}
+
+QString locate(const QStringList& folders, const QString& relative)
+{
+    for (const QString& folder : folders) {
+        const QString file = path(folder, relative);
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return path(folders.value(0), relative);
+}
+
+QString locate(const QString& path)
+{
+    // Looked at once: a user's folder made while the game runs counts from
+    // the next start, and the search costs a few file look-ups per read.
+    static const QString base = appPath();
+    static const QStringList folders = searchFolders(base, userFolder());
+    const bool underBase
+        = path.size() > base.size() && path.startsWith(base) && path.at(base.size()) == QDir::separator();
+    if (!underBase)
+        return path;
+    return locate(folders, path.mid(base.size()));
 }
 
 QString path(const QString& appPath, const QString& relative)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The asset tree lies beside the executable. Relative paths are written the
-// way the tree was designed, with backslashes ("\imagin\animal\dog2\"), and
-// mapped onto this system's separator here, keeping their letter case.
+// The windows form asset paths from the executable's folder, with relative
+// paths written the way the tree was designed, with backslashes
+// ("\imagin\animal\dog2\"), mapped onto this system's separator here,
+// keeping their letter case. Where a file really lies is decided file by file
+// when it is read (locate): a user's own copy first, then the tree beside the
+// executable (the build folder, a portable copy), then the installed tree.
 namespace assets {
 
 // The folder of the running executable, links resolved, no trailing separator.
@@ -14,6 +18,21 @@ QString appPath();
 // relative name. Named after the program's Latin name, never after the
 // Cyrillic application name, so the folder is easy to find and to type.
 QString userFolder();
+
+// The folders searched for a file of the tree, in order: the user's folder
+// when it exists, appPath itself, and appPath/../../share/zernita when it
+// exists (the installed layout, relative so that a moved prefix still works).
+QStringList searchFolders(const QString& appPath, const QString& userFolder);
+
+// The first of folders that holds the relative file; when none does, the
+// path in the first folder, so that the report of the missing file names the
+// place that was tried first.
+QString locate(const QStringList& folders, const QString& relative);
+
+// The file that an asset path formed from appPath() stands for, searched for
+// in searchFolders(appPath(), userFolder()). Any other path is returned as it
+// is: a copy of the tree elsewhere is read from where it lies.
+QString locate(const QString& path);
 
 // appPath followed by the relative path, with every backslash turned into the
 // platform's separator.

@@ -1,5 +1,6 @@
 #include "toolkit/CursorFile.h"
 
+#include "assets/AssetPaths.h"
 #include "toolkit/Failure.h"
 
 #include <QFile>
@@ -154,17 +155,18 @@ QString parseCursor(const QByteArray& bytes, CursorImage* cursor)
 
 QCursor loadCursor(const QString& path)
 {
-    QFile file(path);
+    const QString located = assets::locate(path);
+    QFile file(located);
     QString problem;
     CursorImage cursor;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(located))
         problem = QStringLiteral("файл не найден");
     else if (!file.open(QIODevice::ReadOnly))
         problem = QStringLiteral("файл не удаётся прочитать (%1)").arg(file.errorString());
     else
         problem = parseCursor(file.read(1 << 20), &cursor);
     if (!problem.isEmpty())
-        fail(QStringLiteral("Не удалось загрузить курсор «%1»: %2.").arg(path, problem));
+        fail(QStringLiteral("Не удалось загрузить курсор «%1»: %2.").arg(located, problem));
     return QCursor(QPixmap::fromImage(cursor.image), cursor.hotSpot.x(), cursor.hotSpot.y());
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/MediaControl.h"
 
+#include "assets/AssetPaths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -72,7 +74,7 @@ void MediaControl::setDeviceType(const QString& type)
 
 void MediaControl::setFileName(const QString& fileName)
 {
-    fileName_ = fileName;
+    fileName_ = assets::locate(fileName);
 }
 
 void MediaControl::setCommand(const QString& command)

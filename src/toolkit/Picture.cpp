@@ -1,5 +1,6 @@
 #include "toolkit/Picture.h"
 
+#include "assets/AssetPaths.h"
 #include "toolkit/Failure.h"
 #include "toolkit/UnpackedPicture.h"
 
@@ -78,9 +79,10 @@ QPixmap loadPicture(const QString& path)
 {
     if (path.isEmpty())
         return {};
+    const QString file = assets::locate(path);
     QImage image;
-    if (QString problem = readPicture(path, &image); !problem.isEmpty())
-        fail(QStringLiteral("Не удалось загрузить картинку «%1»: %2.").arg(path, problem));
+    if (QString problem = readPicture(file, &image); !problem.isEmpty())
+        fail(QStringLiteral("Не удалось загрузить картинку «%1»: %2.").arg(file, problem));
     return QPixmap::fromImage(std::move(image));
 }
 

@@ -15,7 +15,38 @@ private slots:
     void relativePathsUseThisSystemsSeparator();
     void appPathIsTheExecutablesFolder();
     void appPathResolvesLinksAndOddFolderNames();
+    void lookupOrder_data();
+    void lookupOrder();
+    void userFolderFollowsXdgDataHome();
+    void pathsFromTheExecutablesFolderAreLookedUp();
 };
+
+namespace {
+
+// An installed prefix: the executable's folder lib/zernita, the installed
+// tree share/zernita beside it, and a user's folder of its own.
+struct Prefix {
+    QTemporaryDir root;
+    QString appPath = root.filePath(QStringLiteral("Моя папка/lib/zernita"));
+    QString installed = root.filePath(QStringLiteral("Моя папка/share/zernita"));
+    QString user = root.filePath(QStringLiteral("home/.local/share/zernita"));
+
+    QString folder(const QString& place) const
+    {
+        return place == QLatin1String("user") ? user : place == QLatin1String("beside") ? appPath : installed;
+    }
+};
+
+const QString kRelative = QStringLiteral("\\imagin\\animal\\dog2\\7.jpg");
+
+void put(const QString& file)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
 
 void AssetPathsTest::fileNames_data()
 {
@@ -75,6 +106,71 @@ void AssetPathsTest::appPathResolvesLinksAndOddFolderNames()
     QVERIFY(probe.waitForFinished(30000));
     const QString printed = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
     QCOMPARE(printed, QFileInfo(folder).canonicalFilePath());
+}
+
+void AssetPathsTest::lookupOrder_data()
+{
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<bool>("userFolderExists");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("only installed") << QStringList{"installed"} << true << "installed";
+    QTest::newRow("only installed, no user folder") << QStringList{"installed"} << false << "installed";
+    QTest::newRow("only beside the executable") << QStringList{"beside"} << true << "beside";
+    QTest::newRow("only in the user folder") << QStringList{"user"} << true << "user";
+    QTest::newRow("user copy over installed") << QStringList{"user", "installed"} << true << "user";
+    QTest::newRow("user copy over beside") << QStringList{"user", "beside"} << true << "user";
+    QTest::newRow("beside over installed") << QStringList{"beside", "installed"} << false << "beside";
+    // A missing file is reported with the first place tried.
+    QTest::newRow("missing, user folder first") << QStringList{} << true << "user";
+    QTest::newRow("missing, no user folder") << QStringList{} << false << "beside";
+}
+
+void AssetPathsTest::lookupOrder()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(bool, userFolderExists);
+    QFETCH(QString, expected);
+
+    Prefix prefix;
+    QVERIFY(QDir().mkpath(prefix.appPath));
+    QVERIFY(QDir().mkpath(prefix.installed));
+    if (userFolderExists)
+        QVERIFY(QDir().mkpath(prefix.user));
+    for (const QString& place : holders)
+        put(assets::path(prefix.folder(place), kRelative));
+
+    const QStringList folders = assets::searchFolders(prefix.appPath, prefix.user);
+    QCOMPARE(assets::locate(folders, kRelative), assets::path(prefix.folder(expected), kRelative));
+}
+
+void AssetPathsTest::userFolderFollowsXdgDataHome()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/tmp/данные учителя");
+    const QString folder = assets::userFolder();
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(folder, QStringLiteral("/tmp/данные учителя/zernita"));
+}
+
+// The windows form paths from the executable's folder; what they read is the
+// user's copy where there is one and the tree beside the executable otherwise.
+void AssetPathsTest::pathsFromTheExecutablesFolderAreLookedUp()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const QString own = assets::path(home.filePath(QStringLiteral("zernita")), QStringLiteral("\\ideaimg\\z11.jpg"));
+    put(own);
+
+    const QString app = assets::appPath();
+    QCOMPARE(assets::locate(assets::path(app, QStringLiteral("\\ideaimg\\z11.jpg"))), own);
+    QCOMPARE(assets::locate(assets::path(app, QStringLiteral("\\ideaimg\\z22.jpg"))),
+             assets::path(app, QStringLiteral("\\ideaimg\\z22.jpg")));
+    // A tree elsewhere, such as a test's damaged copy, is read where it lies.
+    QCOMPARE(assets::locate(QStringLiteral("/elsewhere/ideaimg/z11.jpg")),
+             QStringLiteral("/elsewhere/ideaimg/z11.jpg"));
+    QCOMPARE(assets::locate(app + QStringLiteral("-copy/ideaimg/z11.jpg")),
+             app + QStringLiteral("-copy/ideaimg/z11.jpg"));
 }
 
 int main(int argc, char** argv)
