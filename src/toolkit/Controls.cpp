@@ -1,7 +1,10 @@
 #include "toolkit/Controls.h"
 
+#include "toolkit/CellAccessible.h"
 #include "toolkit/DragDrop.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -12,6 +15,43 @@ namespace toolkit {
 Cell::Cell(int index, QWidget* parent) : QFrame(parent), index_(index)
 {
     setMouseTracking(true);
+    installCellAccessibility();
+}
+
+void Cell::setHeld(bool held)
+{
+    if (held_ == held)
+        return;
+    held_ = held;
+    update();
+    contentChanged();
+}
+
+QString Cell::description() const
+{
+    const QString name = describe_ ? describe_() : QString();
+    return held_ ? QStringLiteral("%1, взят").arg(name) : name;
+}
+
+void Cell::contentChanged()
+{
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Cell::paintCursorMarks(QPainter& painter) const
+{
+    if (held_) {
+        // The piece in hand fades and is ringed with dashes, so the child sees
+        // which one will move.
+        painter.fillRect(rect(), QColor(255, 255, 255, 120));
+        QPen dashes(QColor(20, 20, 20), 2, Qt::DashLine);
+        painter.setPen(dashes);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(6, 6, -7, -7));
+    }
+    if (hasFocus())
+        paintFocusRing(painter, rect());
 }
 
 DragArray* Cell::dragArray() const
@@ -43,8 +83,11 @@ void Cell::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click)
-        emit clicked(index_);
+    if (!click)
+        return;
+    emit clicked(index_);
+    if (event->button() == Qt::LeftButton)
+        emit tapped(index_);
 }
 
 void Cell::dragEnterEvent(QDragEnterEvent* event)
@@ -80,6 +123,7 @@ void ImageCell::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
     update();
+    contentChanged();
 }
 
 void ImageCell::setStretch(bool stretch)
@@ -108,6 +152,10 @@ void ImageCell::paintEvent(QPaintEvent* event)
         }
     }
     QFrame::paintEvent(event);
+    if (isHeld() || hasFocus()) {
+        QPainter painter(this);
+        paintCursorMarks(painter);
+    }
 }
 
 TextBox::TextBox(int index, QWidget* parent) : Cell(index, parent)
@@ -121,6 +169,7 @@ void TextBox::setText(const QString& text)
 {
     text_ = text;
     update();
+    contentChanged();
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
@@ -129,6 +178,7 @@ void TextBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(contentsRect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
+    paintCursorMarks(painter);
 }
 
 Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
@@ -143,6 +193,31 @@ void Button::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    if (hasFocus())
+        paintFocusRing(painter, rect().adjusted(2, 2, -2, -2));
+}
+
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void paintFocusRing(QPainter& painter, const QRect& rect)
+{
+    // Near-black and white are 21:1 apart, so on any colour at least one of
+    // the two rings differs from it by 3:1 or more.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(16, 16, 16), 3));
+    painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(rect.adjusted(3, 3, -4, -4));
+    painter.restore();
 }
 
 }  // namespace toolkit

@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
+class QPainter;
+
 namespace toolkit {
 
 class DragArray;
@@ -13,12 +17,27 @@ class DragArray;
 // A member of a control array that the player points at, presses and drags:
 // picture cells and text boxes. It reports its mouse events with its index and
 // takes part in drags once a DragArray has set it up.
+//
+// Where keys walk the cells (CellKeys), the cell with the focus shows a ring
+// and the piece in hand is marked; a screen reader hears the cell as a button
+// named by its description.
 class Cell : public QFrame {
     Q_OBJECT
 public:
     Cell(int index, QWidget* parent);
 
     int index() const { return index_; }
+    virtual bool isEmpty() const { return true; }
+
+    // The piece of this cell is in hand: it is marked until it is set down.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
+
+    // What a screen reader says for the cell; asked anew each time.
+    void setDescription(std::function<QString()> describe) { describe_ = std::move(describe); }
+    QString description() const;
+    // Tells a screen reader that the description may have changed.
+    void contentChanged();
 
     // The cursor picture to show once the pointer kind becomes custom.
     void setMouseIcon(const QCursor& icon) { mouseIcon_ = icon; }
@@ -31,12 +50,21 @@ public:
     // A drag begun from the press swallows the release: no click follows.
     void forgetPress() { pressed_ = false; }
 
+    // A left click or a tap that a drag begun on the press did not turn into a move.
+    void reportTap() { emit tapped(index_); }
+
 signals:
     void mouseDown(int index, Qt::MouseButton button);
     void mouseMoved(int index);
     void clicked(int index);
+    // A left-button click or a tap, whether or not a drag began on its press.
+    void tapped(int index);
+    // The screen reader's press action.
+    void pressedByReader(int index);
 
 protected:
+    // The focus ring and the mark of the piece in hand, over the content.
+    void paintCursorMarks(QPainter& painter) const;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -45,10 +73,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class CellAccessible;
+
     int index_;
     bool pressed_ = false;
+    bool held_ = false;
     QCursor mouseIcon_;
     QPointer<DragArray> dragArray_;
+    std::function<QString()> describe_;
 };
 
 // An image cell: shows a picture scaled to the cell (stretch on) or at its own
@@ -62,7 +94,7 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
     void clear() { setPicture(QPixmap()); }
-    bool isEmpty() const { return picture_.isNull(); }
+    bool isEmpty() const override { return picture_.isNull(); }
 
     void setStretch(bool stretch);
     bool stretch() const { return stretch_; }
@@ -85,6 +117,7 @@ public:
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    bool isEmpty() const override { return text_.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,7 +127,8 @@ private:
 };
 
 // A push button whose caption wraps onto several lines, as the windows'
-// narrow buttons need.
+// narrow buttons need. With the focus it shows a ring, and Return presses it
+// as Space does.
 class Button : public QPushButton {
     Q_OBJECT
 public:
@@ -102,6 +136,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The two-colour ring of the keyboard focus, drawn just inside rect: dark
+// outside, light inside, so that one of them stands out on any picture.
+void paintFocusRing(QPainter& painter, const QRect& rect);
 
 }  // namespace toolkit

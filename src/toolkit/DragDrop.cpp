@@ -2,6 +2,8 @@
 
 #include "toolkit/Controls.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -68,8 +70,40 @@ void DragArray::setReleaseScript(ReleaseScript script)
 
 void DragArray::beginDrag(Cell* source)
 {
+    QPointer<Cell> guard(source);
+    const QPoint pressedAt = QCursor::pos();
+    bool releasedOnSource = false;
+    runMove(source, [&](Session& session) {
+        if (releaseScript()) {
+            auto* target = qobject_cast<Cell*>(releaseScript()(source));
+            if (target && target->dragArray() == this)
+                deliverDrop(target);
+            releasedOnSource = target == source;
+        } else {
+            runRealDrag(source, session.data);
+            releasedOnSource = guard && releasedWithoutMoving(guard, pressedAt);
+        }
+    });
+    // A press let go where it began is a click, for those who place pieces
+    // without dragging; the drag it began has changed nothing.
+    if (releasedOnSource && guard)
+        guard->reportTap();
+}
+
+bool DragArray::place(Cell* source, Cell* target)
+{
+    return runMove(source,
+                   [&](Session&) {
+                       if (target && target->dragArray() == this)
+                           deliverDrop(target);
+                   })
+           == DropEffect::Move;
+}
+
+DropEffect DragArray::runMove(Cell* source, const std::function<void(Session&)>& release)
+{
     if (active_ || !source)
-        return;
+        return DropEffect::None;
     static quint64 serial = 0;
     Session session{this, QByteArray::number(++serial), {}, false, DropEffect::None};
     active_ = &session;
@@ -79,21 +113,22 @@ void DragArray::beginDrag(Cell* source)
     DropEffect allowed = DropEffect::Move;
     session.data.clear();
     handlers_.dragStart(sourceIndex, session.data, allowed);
-
-    if (allowed == DropEffect::Move) {
-        if (releaseScript()) {
-            if (auto* target = qobject_cast<Cell*>(releaseScript()(source)); target && target->dragArray() == this)
-                deliverDrop(target);
-        } else {
-            runRealDrag(source, session.data);
-        }
-    }
+    if (allowed == DropEffect::Move)
+        release(session);
     if (guard)
         guard->forgetPress();
 
     const DropEffect effect = session.droppedOnOwnCell ? session.effect : DropEffect::None;
     active_ = nullptr;
     handlers_.dragComplete(sourceIndex, effect);
+    return effect;
+}
+
+bool DragArray::releasedWithoutMoving(const Cell* source, const QPoint& pressedAt)
+{
+    const QPoint now = QCursor::pos();
+    return (now - pressedAt).manhattanLength() < QApplication::startDragDistance()
+           && source->rect().contains(source->mapFromGlobal(now));
 }
 
 void DragArray::runRealDrag(Cell* source, const DataObject& data)

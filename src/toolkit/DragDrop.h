@@ -9,6 +9,7 @@
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QPoint;
 class QWidget;
 
 namespace toolkit {
@@ -52,6 +53,10 @@ private:
 // the drag start on the source, the drop on the target and the drag complete
 // on the source have run, in that order.
 //
+// A drag let go on its own cell without the pointer moving past the system's
+// drag distance is a click: once the drag has completed, the source reports
+// a tap.
+//
 // Drags never leave the array: a drop that did not come from this array is
 // refused, and a drag that ends anywhere but on one of its cells completes
 // with no effect, even if another program took it as a move.
@@ -73,6 +78,10 @@ public:
     void setUp(Cell* cell);
 
     void beginDrag(Cell* source);
+    // The move a drag from source to target makes, without the pointer: keys,
+    // clicks and the screen reader's press take this path, so they run the
+    // very handlers a drag runs. True when the target took the piece.
+    bool place(Cell* source, Cell* target);
 
     // Where the pointer is let go, for tests that cannot drive a real drag:
     // the returned widget receives the drop (nullptr: nowhere). An empty
@@ -88,6 +97,8 @@ public:
 private:
     struct Session;
 
+    DropEffect runMove(Cell* source, const std::function<void(Session&)>& release);
+    static bool releasedWithoutMoving(const Cell* source, const QPoint& pressedAt);
     bool ownsDrag(const QDropEvent* event) const;
     DropEffect deliverDrop(Cell* target);
     void runRealDrag(Cell* source, const DataObject& data);

@@ -122,7 +122,7 @@ void CellCursorTest::keysAndClicks_data()
                                                    << "R T R B" << 1 << -1 << ""
                                                    << "";
     QTest::newRow("spare grid is four wide") << "puzzle"
-                                             << "T E U L" << 40 << -1 << ""
+                                             << "T E U L" << 37 << -1 << ""
                                              << "";
     QTest::newRow("pick up") << "puzzle"
                              << "R S" << 1 << 1 << ""

@@ -1,0 +1,61 @@
+#include "toolkit/CellAccessible.h"
+
+#include "toolkit/Controls.h"
+
+namespace toolkit {
+namespace {
+
+QAccessibleInterface* cellFactory(const QString&, QObject* object)
+{
+    auto* cell = qobject_cast<Cell*>(object);
+    return cell ? new CellAccessible(cell) : nullptr;
+}
+
+}  // namespace
+
+CellAccessible::CellAccessible(Cell* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+
+Cell* CellAccessible::cell() const
+{
+    return static_cast<Cell*>(widget());
+}
+
+QString CellAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        const QString name = cell()->description();
+        return name.isEmpty() ? QAccessibleWidget::text(t) : name;
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State CellAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = cell()->isHeld();
+    return s;
+}
+
+QStringList CellAccessible::actionNames() const
+{
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void CellAccessible::doAction(const QString& actionName)
+{
+    if (actionName == pressAction())
+        emit cell()->pressedByReader(cell()->index());
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+void installCellAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(cellFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+}  // namespace toolkit
