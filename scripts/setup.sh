@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libx11-dev
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
+    clang libclang-rt-14-dev
     dpkg-dev lintian desktop-file-utils appstream
 )
 # A sound server for the playback tests; its recommends would pull in a desktop.
