@@ -6,6 +6,7 @@
 // --tree receives the asset tree that the game reads beside its executable;
 // --builtin receives the pictures compiled into the windows.
 
+#include "appicon.h"
 #include "cup.h"
 #include "cursor.h"
 #include "iconset.h"
@@ -253,6 +254,12 @@ int main(int argc, char** argv)
                          QPoint hotSpot;
                          const QImage hand = drawHandCursor(&hotSpot);
                          out.add(treeFile(QStringLiteral("cursor/h_point.cur")), encodeCursor(hand, hotSpot));
+                     }});
+        jobs.append({QStringLiteral("icon"), [&] {
+                         const QByteArray svg = drawAppIconSvg(iconSet.svg(QStringLiteral("crocodile")));
+                         out.add(builtinFile(QStringLiteral("icon.svg")), svg);
+                         for (int side : kAppIconSizes)
+                             out.add(builtinFile(QStringLiteral("icon-%1.png").arg(side)), appIconPng(svg, side));
                      }});
         jobs.append({QStringLiteral("song"),
                      [&] { out.add(treeFile(QStringLiteral("ideaimg/3405m.wav")), encodeWav(synthesise(score))); }});
