@@ -1,19 +1,61 @@
+#include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "toolkit/Form.h"
 #include "toolkit/Style.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <memory>
+
+namespace {
+
+QStringList argumentsAfterName(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The sizes title bars and task switchers use; the menus take the larger
+// ones from the installed icon theme. Every size given is decoded and sent
+// to the display at start-up.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int side : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/builtin/icon-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
+// Made while a missing display is turned into a clear message.
+std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[])
+{
+    const NoDisplayExit noDisplay;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const commandline::Request request = commandline::parse(argumentsAfterName(argc, argv));
+    if (request.action != commandline::Action::Play)
+        return commandline::answer(request);
+
+    const std::unique_ptr<QApplication> app = openDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зернита"));
     QApplication::setApplicationVersion(QStringLiteral(ZERNITA_VERSION));
+    // Lets the desktop match the running windows to the program's menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZERNITA_APP_ID));
+    QApplication::setWindowIcon(programIcon());
     // Windows take turns: between two of them none may be on screen, and
     // that must not end the program. It ends when none is loaded.
     QApplication::setQuitOnLastWindowClosed(false);
-    toolkit::applyStyle(app);
+    toolkit::applyStyle(*app);
 
     toolkit::FormSet forms;
     defineWindows(forms);

@@ -1,0 +1,86 @@
+// The game's command line, run as a user types it: on a machine without a
+// display, so that asking for help or the version never needs one.
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// The environment of a machine with no display at all, or with a display
+// named that no server answers.
+QProcessEnvironment withoutDisplay(const QString& display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
+QString firstLine(const QByteArray& output)
+{
+    return QString::fromUtf8(output).section(QLatin1Char('\n'), 0, 0);
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statusAndFirstLine_data();
+    void statusAndFirstLine();
+};
+
+void CommandLineTest::statusAndFirstLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString usage = QStringLiteral("Использование: zernita [--help | --version]");
+    const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << "";
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << version << "";
+    QTest::newRow("-v") << QStringList{"-v"} << "" << 0 << version << "";
+    QTest::newRow("help wins over version") << QStringList{"--version", "--help"} << "" << 0 << usage << "";
+    QTest::newRow("unknown option") << QStringList{"--fullscreen"} << "" << 2 << ""
+                                    << "zernita: неизвестный параметр «--fullscreen»";
+    QTest::newRow("unknown after help") << QStringList{"--help", "-x"} << "" << 2 << ""
+                                        << "zernita: неизвестный параметр «-x»";
+    QTest::newRow("a file name") << QStringList{"картинка.jpg"} << "" << 2 << ""
+                                 << "zernita: неизвестный параметр «картинка.jpg»";
+    QTest::newRow("Qt's own option") << QStringList{"-platform", "offscreen"} << "" << 2 << ""
+                                     << "zernita: неизвестный параметр «-platform»";
+    QTest::newRow("no display") << QStringList{} << "" << 1 << ""
+                                << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
+    QTest::newRow("display nobody answers")
+        << QStringList{} << ":9731" << 1 << ""
+        << "Зернита: нет экрана, чтобы открыть окно игры (не удаётся подключиться к экрану «:9731»).";
+}
+
+void CommandLineTest::statusAndFirstLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess game;
+    game.setProcessEnvironment(withoutDisplay(display));
+    game.start(QStringLiteral(ZERNITA_BIN_DIR "/zernita"), arguments);
+    QVERIFY2(game.waitForFinished(30000), "the game did not end");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);  // an abort is a crash
+    QCOMPARE(game.exitCode(), status);
+    QCOMPARE(firstLine(game.readAllStandardOutput()), out);
+    const QByteArray said = game.readAllStandardError();
+    QCOMPARE(firstLine(said), err);
+    if (status == 1)
+        QCOMPARE(said.count('\n'), 1);  // one line, with nothing of Qt's after it
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "test_command_line.moc"
