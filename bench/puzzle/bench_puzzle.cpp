@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
         }
     }
     toolkit::DragArray::setReleaseScript({});
-    if (puzzle.board().CellPieces[35] != 0 || !puzzle.image(QStringLiteral("p1"), 35)->isEmpty()) {
+    if (puzzle.board().CellPieces()[35] != 0 || !puzzle.image(QStringLiteral("p1"), 35)->isEmpty()) {
         std::fprintf(stderr, "the moves did not come back to where they started\n");
         return 1;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "game/Board.h"
 #include "game/Shuffle.h"
-#include "toolkit/DragDrop.h"
 
-#include <QPixmap>
 #include <QString>
 
 #include <array>
@@ -18,19 +17,15 @@ constexpr int kSpareCells = 8;
 constexpr int kCells = kBoardCells + kSpareCells;
 constexpr int kColumns = 5;
 constexpr int kPictures = 8;
+constexpr game::BoardShape kShape{kBoardCells, kSpareCells, kColumns};
 
 // The eight pictures, in the order of the choice screen: the caption of the
 // frame and the folder beside the program that holds "0.jpg" and the pieces.
 QString pictureCaption(int choice);
 QString pictureFolder(int choice);
 
-// The question after a completed picture.
-QString successPrompt();
-QString messageTitle();
-
 // What the board needs of the window's picture cells (p1) and of the example
-// picture. Emptiness is what the cell shows, not what the board believes it
-// holds, so the board asks the cells.
+// picture.
 class PuzzleCells {
 public:
     virtual ~PuzzleCells() = default;
@@ -38,17 +33,17 @@ public:
     virtual void loadPiece(int cell, const QString& file) = 0;
     virtual void loadExample(const QString& file) = 0;
     virtual void clear(int cell) = 0;
-    virtual bool isEmpty(int cell) const = 0;
-    virtual QPixmap picture(int cell) const = 0;
-    virtual void show(int cell, const QPixmap& picture) = 0;
-    // The drag setup: the cell starts no drag by itself and takes drops.
+    // The picture of `from` now shows in `to`, and `from` shows none.
+    virtual void movePicture(int from, int to) = 0;
+    // Readies a cell to take part in moves; the window knows how.
     virtual void setUpDrag(int cell) = 0;
 };
 
-// The state of the puzzle window behind its cells, and the rules that deal,
-// move and check the pieces. It holds no widget: the window lends it its
-// cells, and its random source can be scripted. The variables are the
-// window's own and keep their values while the window is unloaded.
+// The state of the puzzle window behind its cells: the picture in play on
+// the game's board of pieces, shown through the cells the window lends it.
+// It holds no widget and asks no question, and its random source can be
+// scripted. The variables are the window's own and keep their values while
+// the window is unloaded.
 class PuzzleBoard {
 public:
     PuzzleBoard(PuzzleCells& cells, RandomSource& random);
@@ -56,8 +51,13 @@ public:
     void setRandomSource(RandomSource& random) { random_ = &random; }
     RandomSource& randomSource() const { return *random_; }
 
-    std::array<std::int16_t, kCells> CellPieces{};
-    std::array<std::int16_t, kBoardCells + kSpareCells + 1> PieceDeck{};  // 0 … 43
+    // The rules and the pieces, for whatever asks where a piece is.
+    const game::Board& pieces() const { return board_; }
+    // Entry i: the piece in cell i, 0 for none.
+    const game::Board::Pieces& CellPieces() const { return board_.pieces(); }
+    // Entry i: the piece the last deal (or the assembled view) put in board cell i.
+    const game::Board::Pieces& PieceDeck() const { return board_.deck(); }
+
     std::int16_t MatchCount = 0;
     bool AllRight = false;
     std::int16_t PictureNo = 0;
@@ -71,19 +71,16 @@ public:
     void LoadNumerPicture();
     // AllRight from CellPieces; shows nothing.
     void AllRightMakePicture();
-    // Deals and displays the picture nomer, which it leaves unchanged.
+    // Deals and displays the picture nomer, which it leaves unchanged. A deal
+    // that happens to come out complete is not reported.
     void LoadZernitaPicture(std::int16_t& nomer);
-    // The success message when the picture is complete, and the answer's effect.
-    void LoadMasage();
-    // Every piece into its own cell, then the check and the message.
+    // Every piece into its own cell, shown, then the check; the window asks
+    // its question after it, always.
     void AssembledView();
-
-    // The three steps of a move, as the drag of the cells delivers them.
-    void dragStart(int source, toolkit::DataObject& data, toolkit::DropEffect& allowed);
-    void drop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
-    void dragComplete(int source, toolkit::DropEffect effect);
-    // Whether a drop on target would be taken, for the pointer while the drag moves.
-    bool wouldAccept(int target, const toolkit::DataObject& data) const;
+    // The one move of a piece, whether a drop, a key or a click makes it: the
+    // board decides, the cells follow, the check runs. Completed when this
+    // move finished the picture.
+    game::MoveOutcome movePiece(int from, int to);
 
     // The file of piece `piece` of the picture in play.
     QString pieceFile(int pictureNo, int piece) const;
@@ -93,6 +90,7 @@ private:
 
     PuzzleCells& cells_;
     RandomSource* random_;
+    game::Board board_{kShape};
 };
 
 }  // namespace puzzle

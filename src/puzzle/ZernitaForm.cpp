@@ -5,6 +5,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/Picture.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ namespace {
 
 const QString kP1 = QStringLiteral("p1");
 const QString kPic1 = QStringLiteral("pic1");
+const QString kPictureDone = QStringLiteral("Картинка собрана верно. Хотите собрать эту картинку еще один раз?");
 
 // Board cells stand on a pitch of 960 twips and are 975 wide, so that
 // neighbours share their one-pixel border.
@@ -47,9 +49,12 @@ public:
         form_.image(QStringLiteral("primer_pic"))->setPicture(loadPicture(file));
     }
     void clear(int cell) override { p1(cell)->clear(); }
-    bool isEmpty(int cell) const override { return p1(cell)->isEmpty(); }
-    QPixmap picture(int cell) const override { return p1(cell)->picture(); }
-    void show(int cell, const QPixmap& picture) override { p1(cell)->setPicture(picture); }
+    // After a drop the target shows the piece already; showing it again changes nothing.
+    void movePicture(int from, int to) override
+    {
+        p1(to)->setPicture(p1(from)->picture());
+        p1(from)->clear();
+    }
     void setUpDrag(int cell) override { form_.drag_->setUp(p1(cell)); }
 
 private:
@@ -62,10 +67,10 @@ ZernitaForm::ZernitaForm() : Form(windows::kZernita), cells_(std::make_unique<Ce
 {
     drag_ = new DragArray(
         {
-            [this](int source, DataObject& data, DropEffect& allowed) { board_.dragStart(source, data, allowed); },
-            [this](int target, const DataObject& data, DropEffect& effect) { board_.drop(target, data, effect); },
-            [this](int source, DropEffect effect) { board_.dragComplete(source, effect); },
-            [this](int target, const DataObject& data) { return board_.wouldAccept(target, data); },
+            [this](int source, DataObject& data, DropEffect& allowed) { pieceDragStart(source, data, allowed); },
+            [this](int target, const DataObject& data, DropEffect& effect) { pieceDrop(target, data, effect); },
+            [this](int source, DropEffect effect) { pieceDragComplete(source, effect); },
+            [this](int target, const DataObject& data) { return takesPiece(target, data); },
         },
         this);
 }
@@ -194,10 +199,59 @@ void ZernitaForm::ResetButton_Click()
 void ZernitaForm::AutoButton_Click()
 {
     board_.AssembledView();
+    LoadMasage();
 }
 
 void ZernitaForm::p1_MouseDown(int index, Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         drag_->beginDrag(image(kP1, index));
+}
+
+void ZernitaForm::pieceDragStart(int source, DataObject& data, DropEffect& allowed)
+{
+    allowed = DropEffect::Move;
+    data.clear();
+    // The source keeps its picture until the move completes.
+    if (!image(kP1, source)->isEmpty())
+        data.setPicture(image(kP1, source)->picture());
+}
+
+bool ZernitaForm::takesPiece(int target, const DataObject& data) const
+{
+    return board_.pieces().isEmpty(target) && data.hasFormat(ClipFormat::Bitmap);
+}
+
+void ZernitaForm::pieceDrop(int target, const DataObject& data, DropEffect& effect)
+{
+    if (!takesPiece(target, data)) {
+        effect = DropEffect::None;
+        return;
+    }
+    image(kP1, target)->setPicture(data.picture());
+    effect = DropEffect::Move;
+    board_.DropIndex = std::int16_t(target);
+}
+
+void ZernitaForm::pieceDragComplete(int source, DropEffect effect)
+{
+    if (board_.DropIndex == source || effect != DropEffect::Move)
+        return;
+    movePiece(source, board_.DropIndex);
+}
+
+void ZernitaForm::movePiece(int from, int to)
+{
+    if (board_.movePiece(from, to) == game::MoveOutcome::Completed)
+        LoadMasage();
+}
+
+void ZernitaForm::LoadMasage()
+{
+    if (!board_.AllRight)
+        return;
+    if (ask({kPictureDone, QStringLiteral("Зернита"), DefaultButton::No}) == Answer::Yes) {
+        std::int16_t nomer = board_.PictureNo;
+        board_.LoadZernitaPicture(nomer);
+    }
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "puzzle/PuzzleBoard.h"
 #include "game/Shuffle.h"
+#include "puzzle/PuzzleBoard.h"
+#include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace toolkit {
-class DragArray;
-}
 
 // The picture puzzle window: a choice screen of eight pictures and a board
 // screen on which the chosen picture's pieces are put back in place by
@@ -30,6 +27,13 @@ public:
     // Deals draw from the clock unless a test scripts the draws.
     void setRandomSource(RandomSource& random) { board_.setRandomSource(random); }
 
+    // A piece from one cell to another, as a drag, a key or a click asks:
+    // taken only into an empty cell, and the question follows the move that
+    // completes the picture.
+    void movePiece(int from, int to);
+    // The question after a completed picture, and the answer's effect.
+    void LoadMasage();
+
 protected:
     toolkit::FormDesign design() const override;
     void wire() override;
@@ -45,6 +49,11 @@ private:
     void ResetButton_Click();
     void AutoButton_Click();
     void p1_MouseDown(int index, Qt::MouseButton button);
+    // The three steps of a drag between the cells, and the pointer's hint on the way.
+    void pieceDragStart(int source, toolkit::DataObject& data, toolkit::DropEffect& allowed);
+    void pieceDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
+    void pieceDragComplete(int source, toolkit::DropEffect effect);
+    bool takesPiece(int target, const toolkit::DataObject& data) const;
 
     void showChoiceScreen();
 

@@ -75,7 +75,7 @@ void CommicsForm::wireBoard()
                                 DropEffect& allowed) { startPictureDrag(boardCell(source), data, allowed); },
             .drop = [this](int target, const DataObject& data, DropEffect& effect) { boardDrop(target, data, effect); },
             .dragComplete = [this](int source, DropEffect effect) { boardDragComplete(source, effect); },
-            .wouldAccept = [this](int target, const DataObject&) { return boardCell(target)->isEmpty(); },
+            .wouldAccept = [this](int target, const DataObject&) { return task_.isEmptyCell(target); },
         },
         window());
     for (int i = kFirstCell; i <= kLastCell; ++i)
@@ -188,7 +188,7 @@ void CommicsForm::showBoard()
 
 void CommicsForm::boardDrop(int target, const DataObject& data, DropEffect& effect)
 {
-    if (!data.hasFormat(ClipFormat::Bitmap) || !boardCell(target)->isEmpty()) {
+    if (!data.hasFormat(ClipFormat::Bitmap) || !task_.isEmptyCell(target)) {
         effect = DropEffect::None;
         return;
     }
@@ -201,9 +201,19 @@ void CommicsForm::boardDragComplete(int source, DropEffect effect)
     const int target = state().DropIndex;
     if (target == source || effect != DropEffect::Move)
         return;
-    boardCell(source)->clear();
-    task_.movePiece(source, target);
-    LoadMasage();
+    movePiece(source, target);
+}
+
+// After a drop the target shows the piece already; showing it again changes nothing.
+void CommicsForm::movePiece(int from, int to)
+{
+    const game::MoveOutcome outcome = task_.movePiece(from, to);
+    if (outcome == game::MoveOutcome::Refused)
+        return;
+    boardCell(to)->setPicture(boardCell(from)->picture());
+    boardCell(from)->clear();
+    if (outcome == game::MoveOutcome::Completed)
+        LoadMasage();
 }
 
 void CommicsForm::AutoButton_Click()

@@ -28,6 +28,10 @@ public:
     const CommicsState& state() const { return task_.state(); }
 
     void LoadZernitaPicture(const std::int16_t& nomer);
+    // A piece from one board cell to another, as a drag, a key or a click
+    // asks: taken only into an empty cell, and the success step follows the
+    // move that completes the picture.
+    void movePiece(int from, int to);
     void LoadMasage();
     void EndHistori();
 

@@ -10,3 +10,12 @@ void failIndex(const char* array, int index, int first, int last)
                       .arg(first)
                       .arg(last));
 }
+
+std::int16_t CommicsState::CellPieces(int i) const
+{
+    constexpr int first = 0;
+    constexpr int last = 30;
+    if (i < first || i > last)
+        failIndex("CellPieces", i, first, last);
+    return i >= commics::kFirstCell && i <= commics::kLastCell ? board.piece(commics::boardIndex(i)) : 0;
+}

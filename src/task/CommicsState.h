@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Board.h"
+
 #include <QString>
 
 #include <array>
@@ -13,6 +15,12 @@ constexpr int kFirstCell = 1;
 constexpr int kBoardCells = 25;
 constexpr int kLastCell = 29;
 constexpr int kBoardColumns = 5;
+constexpr game::BoardShape kShape{kBoardCells, kLastCell - kBoardCells, kBoardColumns};
+// The game's board counts its cells from 0; the window counts them from 1.
+constexpr int boardIndex(int cell)
+{
+    return cell - kFirstCell;
+}
 // Story cells, text cells, story pictures and song lines all count 0 … 9.
 constexpr int kStories = 10;
 }  // namespace commics
@@ -74,7 +82,6 @@ private:
 // which are always written before they are read.
 struct CommicsState {
     using Numbers11 = IndexedArray<std::int16_t, 0, 10>;
-    using Numbers31 = IndexedArray<std::int16_t, 0, 30>;
     using Strings11 = IndexedArray<QString, 0, 10>;
 
     QString AppPath;
@@ -86,10 +93,11 @@ struct CommicsState {
     Numbers11 PictureOrder{"PictureOrder"};
     // Entry i: the song line in text cell i.
     Numbers11 TextOrder{"TextOrder"};
-    // Entries 1 … 25: the pieces as dealt.
-    Numbers31 PieceDeck{"PieceDeck"};
-    // Entry i (1 … 29): the piece in board cell i, 0 for none.
-    Numbers31 CellPieces{"CellPieces"};
+    // The cup puzzle on the game's board of pieces.
+    game::Board board{commics::kShape};
+    // Entry i (1 … 29): the piece in board cell i, 0 for none; entries 0 and
+    // 30, outside the board, hold none.
+    std::int16_t CellPieces(int i) const;
     QString IdeaDir;
     bool AllRight = false;
     bool StoryRight = false;

@@ -12,10 +12,9 @@ using namespace commics;
 
 namespace {
 
-// The orders draw 0 … 8 over ten places and the deal 1 … 24 over 25: the last
-// value is never drawn, only handed out by the repair pass.
+// The orders draw 0 … 8 over ten places: the last value is never drawn, only
+// handed out by the repair pass.
 constexpr ShuffleRange kOrderRange{0, kStories - 1};
-constexpr ShuffleRange kDeckRange{1, kBoardCells - 1};
 
 void failSongLines(const QString& path, const QString& problem)
 {
@@ -79,23 +78,12 @@ void CommicsTask::LoadTextNumer()
 
 void CommicsTask::LoadNumerPicture()
 {
-    drawAndRepair(state_.PieceDeck.range(kFirstCell, kBoardCells), kDeckRange, *random_, state_.MatchCount);
-    for (int i = kFirstCell; i <= kLastCell; ++i) {
-        if (i <= kBoardCells) {
-            state_.CellPieces[i] = state_.PieceDeck[i];
-        } else {
-            state_.CellPieces[i] = 0;
-            state_.PieceDeck[i] = 0;
-        }
-    }
+    state_.board.deal(*random_, state_.MatchCount);
 }
 
 void CommicsTask::AllRightMakePicture()
 {
-    int inPlace = 0;
-    for (int i = kFirstCell; i <= kBoardCells; ++i)
-        inPlace += state_.CellPieces[i] == i ? 1 : 0;
-    state_.AllRight = inPlace == kBoardCells;
+    state_.AllRight = state_.board.isComplete();
 }
 
 void CommicsTask::RigthtCommics()
@@ -116,18 +104,17 @@ void CommicsTask::dealPuzzle(std::int16_t nomer)
     state_.PictureNo = nomer;
 }
 
-void CommicsTask::movePiece(int source, int target)
+game::MoveOutcome CommicsTask::movePiece(int source, int target)
 {
-    std::swap(state_.CellPieces[target], state_.CellPieces[source]);
-    AllRightMakePicture();
+    const game::MoveOutcome outcome = state_.board.move(boardIndex(source), boardIndex(target));
+    if (outcome != game::MoveOutcome::Refused)
+        AllRightMakePicture();
+    return outcome;
 }
 
 void CommicsTask::assemble()
 {
-    for (int i = kFirstCell; i <= kBoardCells; ++i)
-        state_.PieceDeck[i] = std::int16_t(i);
-    for (int i = kFirstCell; i <= kLastCell; ++i)
-        state_.CellPieces[i] = i <= kBoardCells ? state_.PieceDeck[i] : std::int16_t(0);
+    state_.board.assemble();
     AllRightMakePicture();
 }
 
@@ -143,7 +130,7 @@ void CommicsTask::exchangeLines(int source, int target)
 
 QString CommicsTask::piecePath(int cell) const
 {
-    return state_.StoryDirs[state_.PictureNo] + assets::pieceFileName(state_.CellPieces[cell]);
+    return state_.StoryDirs[state_.PictureNo] + assets::pieceFileName(state_.CellPieces(cell));
 }
 
 QString CommicsTask::storyPicturePath(int picture) const

@@ -32,10 +32,11 @@ public:
     void AllRightMakePicture();
     void RigthtCommics();
 
-    // Cup stage. A piece moves only into an empty cell.
+    // Cup stage, in the window's cell numbers. A piece moves only into an
+    // empty cell; Completed when the move finished the picture.
     void dealPuzzle(std::int16_t nomer);
-    bool isEmptyCell(int cell) const { return state_.CellPieces[cell] == 0; }
-    void movePiece(int source, int target);
+    bool isEmptyCell(int cell) const { return state_.CellPieces(cell) == 0; }
+    game::MoveOutcome movePiece(int source, int target);
     void assemble();
     // The story picture of the puzzle that comes next.
     std::int16_t nextPuzzle() const { return state_.PictureOrder[state_.PuzzleCount]; }

@@ -1,24 +1,20 @@
 #pragma once
 
-#include "puzzle/PuzzleBoard.h"
 #include "game/Shuffle.h"
+#include "puzzle/PuzzleBoard.h"
 #include "support/Scripted.h"
-#include "toolkit/MessageBox.h"
 
 #include <QHash>
-#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // The deal's draws: Int(r × 34) + 1.
 inline constexpr ShuffleRange kDealDraws{1, 34};
 
 // The window's cells without a window: each picture is a tiny pixmap that
-// remembers the file it stands for, and a dropped picture is recognised as
-// the very pixmap the drag carried.
+// remembers the file it stands for, and a moved picture is recognised as the
+// very pixmap its cell showed.
 class FakeCells final : public puzzle::PuzzleCells {
 public:
     void loadPiece(int cell, const QString& file) override
@@ -37,18 +33,13 @@ public:
         pictures_[cell] = QPixmap();
         log << QStringLiteral("clear %1").arg(cell);
     }
-    bool isEmpty(int cell) const override { return pictures_[cell].isNull(); }
-    QPixmap picture(int cell) const override { return pictures_[cell]; }
-    void show(int cell, const QPixmap& picture) override
+    void movePicture(int from, int to) override
     {
-        pictures_[cell] = picture;
-        log << QStringLiteral("show %1").arg(cell);
+        pictures_[to] = pictures_[from];
+        pictures_[from] = QPixmap();
+        log << QStringLiteral("move %1 %2").arg(from).arg(to);
     }
-    void setUpDrag(int cell) override
-    {
-        setUp_[cell] = true;
-        log << QStringLiteral("setup %1").arg(cell);
-    }
+    void setUpDrag(int cell) override { log << QStringLiteral("setup %1").arg(cell); }
 
     // The file whose picture the cell shows; empty when it shows none.
     QString shownFile(int cell) const
@@ -56,7 +47,6 @@ public:
         return pictures_[cell].isNull() ? QString() : files_.value(pictures_[cell].cacheKey());
     }
     const QString& example() const { return example_; }
-    bool isSetUp(int cell) const { return setUp_[cell]; }
 
     QStringList log;
     int exampleLoads = 0;
@@ -71,23 +61,6 @@ private:
     }
 
     QPixmap pictures_[puzzle::kCells];
-    bool setUp_[puzzle::kCells] = {};
     QHash<qint64, QString> files_;
     QString example_;
 };
-
-// One move as the cells' drag delivers it: the drag start on the source, the
-// drop on the target when the pointer is let go over a cell of the board,
-// and the completion on the source with the effect of that drop (none when
-// it was let go anywhere else).
-inline toolkit::DropEffect playMove(puzzle::PuzzleBoard& board, int source, std::optional<int> target)
-{
-    toolkit::DataObject data;
-    toolkit::DropEffect allowed = toolkit::DropEffect::None;
-    board.dragStart(source, data, allowed);
-    toolkit::DropEffect effect = toolkit::DropEffect::None;
-    if (target)
-        board.drop(*target, data, effect);
-    board.dragComplete(source, effect);
-    return effect;
-}

@@ -46,7 +46,7 @@ ImageCell* pic1(ZernitaForm& z, int i)
 
 QList<int> cellsOf(const ZernitaForm& z)
 {
-    return QList<int>(z.board().CellPieces.begin(), z.board().CellPieces.begin() + kBoardCells);
+    return QList<int>(z.board().CellPieces().begin(), z.board().CellPieces().begin() + kBoardCells);
 }
 
 bool onChoiceScreen(ZernitaForm& z)
@@ -67,7 +67,7 @@ bool showsTheBoard(ZernitaForm& z, QString* problem)
 {
     const PuzzleBoard& b = z.board();
     for (int i = 0; i < kCells; ++i) {
-        const int piece = b.CellPieces[i];
+        const int piece = b.CellPieces()[i];
         const QImage shown = p1(z, i)->picture().toImage();
         const QImage expected = piece ? loadPicture(b.pieceFile(b.PictureNo, piece)).toImage() : QImage();
         if (shown != expected) {
@@ -326,11 +326,11 @@ void ZernitaWindowTest::resetThenChoiceAlwaysDealsAnew()
     QFETCH(int, second);
     ZernitaForm& z = openBoard(2, QList<int>(35, 7));
     scriptedDrag(z, 0, p1(z, 40));
-    const auto played = z.board().CellPieces;
+    const auto played = z.board().CellPieces();
 
     click(z.button(QStringLiteral("ResetButton")));
     QVERIFY(onChoiceScreen(z));
-    QVERIFY(z.board().CellPieces == played);
+    QVERIFY(z.board().CellPieces() == played);
     QCOMPARE(random_.reseeds, 1);
 
     random_.then(kDealDraws, QList<int>(35, 3));
@@ -400,13 +400,13 @@ void ZernitaWindowTest::leftDragMovesAPiece()
     scriptedDrag(z, 0, p1(z, 38));
     QVERIFY(p1(z, 0)->isEmpty());
     QCOMPARE(p1(z, 38)->picture().cacheKey(), moved);
-    QCOMPARE(z.board().CellPieces[38], 7);
-    QCOMPARE(z.board().CellPieces[0], 0);
+    QCOMPARE(z.board().CellPieces()[38], 7);
+    QCOMPARE(z.board().CellPieces()[0], 0);
     QCOMPARE(z.board().DropIndex, 38);
 
     scriptedDrag(z, 38, p1(z, 0));
-    QCOMPARE(z.board().CellPieces[0], 7);
-    QCOMPARE(z.board().CellPieces[38], 0);
+    QCOMPARE(z.board().CellPieces()[0], 7);
+    QCOMPARE(z.board().CellPieces()[38], 0);
     QString problem;
     QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
 }
@@ -414,27 +414,27 @@ void ZernitaWindowTest::leftDragMovesAPiece()
 void ZernitaWindowTest::realPointerDragMovesAPieceAndBack()
 {
     ZernitaForm& z = openBoard(0, QList<int>(35, 7));
-    QCOMPARE(z.board().CellPieces[12], 13);
+    QCOMPARE(z.board().CellPieces()[12], 13);
     dragWithMouse(p1(z, 12), p1(z, 41));
-    QCOMPARE(z.board().CellPieces[41], 13);
-    QCOMPARE(z.board().CellPieces[12], 0);
+    QCOMPARE(z.board().CellPieces()[41], 13);
+    QCOMPARE(z.board().CellPieces()[12], 0);
     QVERIFY(p1(z, 12)->isEmpty());
 
     // Onto an occupied cell, refused while moving and at the drop; onto a
     // button and onto the example, which take no drops.
-    const auto before = z.board().CellPieces;
+    const auto before = z.board().CellPieces();
     const auto keys = pictureKeys(z);
     dragWithMouse(p1(z, 41), p1(z, 13));
     dragWithMouse(p1(z, 41), z.button(QStringLiteral("AutoButton")));
     dragWithMouse(p1(z, 41), z.image(QStringLiteral("primer_pic")));
-    QVERIFY(z.board().CellPieces == before);
+    QVERIFY(z.board().CellPieces() == before);
     QCOMPARE(pictureKeys(z), keys);
     QCOMPARE(z.board().DropIndex, 41);
     QVERIFY(answers_->asked.isEmpty());
 
     dragWithMouse(p1(z, 41), p1(z, 12));
-    QCOMPARE(z.board().CellPieces[12], 13);
-    QCOMPARE(z.board().CellPieces[41], 0);
+    QCOMPARE(z.board().CellPieces()[12], 13);
+    QCOMPARE(z.board().CellPieces()[41], 0);
     QString problem;
     QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
 }
@@ -461,7 +461,7 @@ void ZernitaWindowTest::otherButtonsStartNoDrag()
     QTest::mousePress(p1(z, 20), button);
     QTest::mouseRelease(p1(z, 20), button);
     QCOMPARE(drops, drags ? 1 : 0);
-    QCOMPARE(z.board().CellPieces[36] != 0, drags);
+    QCOMPARE(z.board().CellPieces()[36] != 0, drags);
     QCOMPARE(p1(z, 20)->isEmpty(), drags);
 }
 
@@ -497,10 +497,10 @@ void ZernitaWindowTest::letGoAnywhereButAnEmptyCellChangesNothing()
     } else if (where != QStringLiteral("nowhere"))
         target = z.control(where);
 
-    const auto pieces = z.board().CellPieces;
+    const auto pieces = z.board().CellPieces();
     const auto keys = pictureKeys(z);
     scriptedDrag(z, 8, target);
-    QVERIFY(z.board().CellPieces == pieces);
+    QVERIFY(z.board().CellPieces() == pieces);
     QCOMPARE(pictureKeys(z), keys);
     QCOMPARE(z.board().DropIndex, 35);
     QVERIFY(answers_->asked.isEmpty());
@@ -573,8 +573,8 @@ void ZernitaWindowTest::closingReturnsToTheMenuAndKeepsTheBoardState()
     QCOMPARE(ends_, 0);
 
     const PuzzleBoard& after = z.board();
-    QVERIFY(after.CellPieces == before.CellPieces);
-    QVERIFY(after.PieceDeck == before.PieceDeck);
+    QVERIFY(after.CellPieces() == before.CellPieces());
+    QVERIFY(after.PieceDeck() == before.PieceDeck());
     QCOMPARE(after.MatchCount, before.MatchCount);
     QCOMPARE(after.AllRight, before.AllRight);
     QCOMPARE(after.PictureNo, before.PictureNo);
@@ -588,7 +588,7 @@ void ZernitaWindowTest::closingReturnsToTheMenuAndKeepsTheBoardState()
     QVERIFY(onChoiceScreen(z));
     for (int i = 0; i < kCells; ++i)
         QVERIFY(p1(z, i)->isEmpty());
-    QVERIFY(z.board().CellPieces == before.CellPieces);
+    QVERIFY(z.board().CellPieces() == before.CellPieces());
     QCOMPARE(z.board().DropIndex, 40);
 
     random_.then(kDealDraws, QList<int>(35, 2));

@@ -26,7 +26,7 @@ QList<int> cellsOf(const CommicsState& state, int from, int to)
 {
     QList<int> values;
     for (int i = from; i <= to; ++i)
-        values << state.CellPieces[i];
+        values << state.CellPieces(i);
     return values;
 }
 
@@ -56,12 +56,6 @@ struct ScriptedTask {
     CommicsState& state() { return task.state(); }
 };
 
-void solve(CommicsState& state)
-{
-    for (int i = kFirstCell; i <= kLastCell; ++i)
-        state.CellPieces[i] = i <= kBoardCells ? i : 0;
-}
-
 void arrange(CommicsState& state)
 {
     for (int i = 0; i < kStories; ++i) {
@@ -87,11 +81,8 @@ private slots:
     void ordersArePermutationsThatNeverStartWithZero();
     void deal_data();
     void deal();
-    void dealIsAPermutationWithEmptySpares();
-
-    void checkCountsOnlyTheBoard_data();
-    void checkCountsOnlyTheBoard();
-    void movesExchangeWithTheEmptyTarget();
+    void movesCountCellsFromOne_data();
+    void movesCountCellsFromOne();
     void assembleSolvesAnyBoard();
 
     void arrangementCheck_data();
@@ -182,70 +173,50 @@ void CommicsTaskTest::deal()
     QFETCH(QList<int>, board);
 
     ScriptedTask t;
-    t.state().CellPieces[27] = 5;  // left over from a move before the deal
+    t.task.dealPuzzle(1);
+    t.task.movePiece(3, 27);  // left over from a move before the deal
     t.random->then(kDeckDraws, std::vector<int>(draws.cbegin(), draws.cend()));
     t.task.dealPuzzle(4);
 
+    // The window's cells 1 … 25 in reading order, then the spare cells; 0 and 30 lie outside.
     QCOMPARE(cellsOf(t.state(), 1, 25), board);
     QCOMPARE(cellsOf(t.state(), 26, 29), QList<int>(4, 0));
+    QCOMPARE(t.state().CellPieces(0), 0);
+    QCOMPARE(t.state().CellPieces(30), 0);
     QCOMPARE(t.state().PictureNo, 4);
     QCOMPARE(t.state().AllRight, board == oneToN(25));
-    for (int i = 1; i <= 25; ++i)
-        QCOMPARE(t.state().PieceDeck[i], board[i - 1]);
 }
 
-void CommicsTaskTest::dealIsAPermutationWithEmptySpares()
+void CommicsTaskTest::movesCountCellsFromOne_data()
 {
-    CommicsTask task(std::make_unique<ScriptedRandom>(7));
-    for (int run = 0; run < 20000; ++run) {
-        task.LoadNumerPicture();
-        const CommicsState& s = task.state();
-        QVERIFY2(isPermutation(cellsOf(s, 1, 25), 1), qPrintable(QStringLiteral("run %1").arg(run)));
-        QCOMPARE(cellsOf(s, 26, 29), QList<int>(4, 0));
-        QVERIFY(s.CellPieces[1] != 25);
-        QCOMPARE(s.CellPieces[0], 0);
-        QCOMPARE(s.CellPieces[30], 0);
-        QCOMPARE(s.PieceDeck[0], 0);
-    }
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("first cell to last spare") << 1 << 29 << true;
+    QTest::newRow("last board cell to first spare") << 25 << 26 << true;
+    QTest::newRow("onto an occupied cell") << 1 << 25 << false;
+    QTest::newRow("onto entry 0, outside the board") << 1 << 0 << false;
+    QTest::newRow("onto entry 30, outside the board") << 1 << 30 << false;
 }
 
-void CommicsTaskTest::checkCountsOnlyTheBoard_data()
+void CommicsTaskTest::movesCountCellsFromOne()
 {
-    QTest::addColumn<int>("cell");
-    QTest::addColumn<int>("piece");
-    QTest::addColumn<bool>("allRight");
-    QTest::newRow("solved") << 1 << 1 << true;
-    QTest::newRow("first cell empty") << 1 << 0 << false;
-    QTest::newRow("last cell wrong") << 25 << 24 << false;
-    QTest::newRow("spare cell not looked at") << 26 << 7 << true;
-}
-
-void CommicsTaskTest::checkCountsOnlyTheBoard()
-{
-    QFETCH(int, cell);
-    QFETCH(int, piece);
-    QFETCH(bool, allRight);
+    QFETCH(int, source);
+    QFETCH(int, target);
+    QFETCH(bool, moves);
     ScriptedTask t;
-    solve(t.state());
-    t.state().CellPieces[cell] = std::int16_t(piece);
-    t.task.AllRightMakePicture();
-    QCOMPARE(t.state().AllRight, allRight);
-}
-
-void CommicsTaskTest::movesExchangeWithTheEmptyTarget()
-{
-    ScriptedTask t;
-    solve(t.state());
-    t.task.movePiece(13, 28);
-    QCOMPARE(t.state().CellPieces[28], 13);
-    QCOMPARE(t.state().CellPieces[13], 0);
-    QVERIFY(!t.state().AllRight);
-    QVERIFY(t.task.isEmptyCell(13));
-
-    t.task.movePiece(28, 13);
-    QCOMPARE(t.state().CellPieces[13], 13);
-    QVERIFY(t.task.isEmptyCell(28));
+    t.task.assemble();
     QVERIFY(t.state().AllRight);
+
+    QCOMPARE(t.task.movePiece(source, target), moves ? game::MoveOutcome::Moved : game::MoveOutcome::Refused);
+    QCOMPARE(t.state().AllRight, !moves);
+    QCOMPARE(t.task.isEmptyCell(source), moves);
+    if (moves) {
+        QCOMPARE(t.state().CellPieces(target), source);
+        QCOMPARE(t.task.movePiece(target, source), game::MoveOutcome::Completed);
+        QVERIFY(t.state().AllRight);
+    }
+    QCOMPARE(cellsOf(t.state(), 0, 30), QList<int>{0} << oneToN(25) << QList<int>(5, 0));
 }
 
 void CommicsTaskTest::assembleSolvesAnyBoard()

@@ -42,7 +42,7 @@ QString treeFile(const QString& relative)
 void verifyBoardShowsItsPieces(TaskGame& game)
 {
     for (int i = kFirstCell; i <= kLastCell; ++i) {
-        const int piece = game.state().CellPieces[i];
+        const int piece = game.state().CellPieces(i);
         if (piece == 0)
             QVERIFY2(game.board(i)->isEmpty(), qPrintable(QStringLiteral("cell %1").arg(i)));
         else
@@ -225,7 +225,7 @@ void CommicsWindowTest::loadStartsTheTask()
     QCOMPARE(s.PuzzleCount, 1);
     QCOMPARE(s.PictureNo, 5);
     QCOMPARE(s.StoryDirs[5], treeFile(QStringLiteral("\\kroko\\img6\\")));
-    QCOMPARE(s.CellPieces[1], 7);
+    QCOMPARE(s.CellPieces(1), 7);
     verifyBoardShowsItsPieces(game);
     QVERIFY(shown(game.board(1)) == pictureFile(treeFile(QStringLiteral("\\kroko\\img6\\7.jpg"))));
     QVERIFY(shown(game.task().image(kPrimerPicture)) == pictureFile(treeFile(QStringLiteral("\\kroko\\img6\\0.jpg"))));
@@ -338,7 +338,7 @@ void CommicsWindowTest::noKeepsTheSolvedBoardUntilItIsSolvedAgain()
 
     dragTo(game.board(1), game.board(29));
     QCOMPARE(answers.asked.size(), 1);
-    QCOMPARE(s.CellPieces[29], 1);
+    QCOMPARE(s.CellPieces(29), 1);
 
     answers.reply({Answer::Yes});
     dragTo(game.board(29), game.board(1));
@@ -359,7 +359,7 @@ void CommicsWindowTest::autoButtonSolvesAnyBoard()
     game.clickButton(kAutoButton);
     QCOMPARE(answers.prompts(), QStringList{kPictureDone});
     for (int i = kFirstCell; i <= kBoardCells; ++i)
-        QCOMPARE(game.state().CellPieces[i], i);
+        QCOMPARE(game.state().CellPieces(i), i);
     verifyBoardShowsItsPieces(game);
     for (int i = kBoardCells + 1; i <= kLastCell; ++i)
         QVERIFY(game.board(i)->isEmpty());
@@ -410,8 +410,8 @@ void CommicsWindowTest::boardDrag()
                     : target == "line"  ? static_cast<QWidget*>(game.line(2))
                                         : game.board(target.toInt());
     const int targetCell = over == nullptr || target == "story" || target == "line" ? source : target.toInt();
-    const std::int16_t pieceBefore = game.state().CellPieces[source];
-    const std::int16_t targetBefore = game.state().CellPieces[targetCell];
+    const std::int16_t pieceBefore = game.state().CellPieces(source);
+    const std::int16_t targetBefore = game.state().CellPieces(targetCell);
     const QImage storyBefore = shown(game.story(2));
     const QString lineBefore = game.line(2)->text();
 
@@ -419,12 +419,12 @@ void CommicsWindowTest::boardDrag()
 
     const CommicsState& s = game.state();
     if (moves) {
-        QCOMPARE(s.CellPieces[targetCell], pieceBefore);
-        QCOMPARE(s.CellPieces[source], 0);
+        QCOMPARE(s.CellPieces(targetCell), pieceBefore);
+        QCOMPARE(s.CellPieces(source), 0);
         QCOMPARE(s.DropIndex, targetCell);
     } else {
-        QCOMPARE(s.CellPieces[source], pieceBefore);
-        QCOMPARE(s.CellPieces[targetCell], targetBefore);
+        QCOMPARE(s.CellPieces(source), pieceBefore);
+        QCOMPARE(s.CellPieces(targetCell), targetBefore);
         QCOMPARE(s.DropIndex, 29);
     }
     verifyBoardShowsItsPieces(game);
@@ -452,7 +452,7 @@ void CommicsWindowTest::dropFromAnotherProgramIsRefused()
     }
     delete mime;
     QVERIFY(spare->isEmpty());
-    QCOMPARE(game.state().CellPieces[27], 0);
+    QCOMPARE(game.state().CellPieces(27), 0);
     QCOMPARE(game.line(0)->text(), game.task().task().lineOfTextCell(0));
 }
 
@@ -470,7 +470,7 @@ void CommicsWindowTest::resetAsksBeforeLeaving()
     TaskGame game;
     game.open();
     dragTo(game.board(1), game.board(26));
-    const std::int16_t moved = game.state().CellPieces[26];
+    const std::int16_t moved = game.state().CellPieces(26);
 
     answers.reply({yes ? Answer::Yes : Answer::No});
     game.clickButton(kResetButton);
@@ -482,7 +482,7 @@ void CommicsWindowTest::resetAsksBeforeLeaving()
     QVERIFY(!game.ended);
     if (!yes) {
         QVERIFY(game.task().isVisible());
-        QCOMPARE(game.state().CellPieces[26], moved);
+        QCOMPARE(game.state().CellPieces(26), moved);
         QCOMPARE(game.state().PuzzleCount, 1);
     }
 }
