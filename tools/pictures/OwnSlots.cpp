@@ -1,0 +1,116 @@
+#include "OwnSlots.h"
+
+#include "assets/AssetPaths.h"
+#include "pictures/Captions.h"
+#include "pictures/OwnPicture.h"
+#include "pictures/SlotWriter.h"
+#include "puzzle/PuzzleBoard.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace ownpictures {
+
+static_assert(kLastSlot - kFirstSlot + 1 == puzzle::kPictures);
+static_assert(pictures::kSlots == puzzle::kPictures);
+
+namespace {
+
+int choiceOf(int slot)
+{
+    return slot - kFirstSlot;
+}
+
+QString captionsFile()
+{
+    return pictures::captionsFile(assets::userFolder());
+}
+
+// Sets one line of the captions file, keeping the others.
+QString storeCaption(int slot, const QString& caption)
+{
+    QString error;
+    QStringList lines = ownCaptions(&error);
+    if (!error.isEmpty())
+        return error + QStringLiteral(". Удалите этот файл, и подписи станут прежними");
+    lines[choiceOf(slot)] = caption;
+    return pictures::writeCaptions(captionsFile(), lines);
+}
+
+}  // namespace
+
+bool isSlot(int slot)
+{
+    return slot >= kFirstSlot && slot <= kLastSlot;
+}
+
+QString ownFolder(int slot)
+{
+    return assets::path(assets::userFolder(), puzzle::pictureFolder(choiceOf(slot)));
+}
+
+bool isOwn(int slot)
+{
+    return pictures::hasOwnPicture(ownFolder(slot));
+}
+
+QString shownPicture(int slot)
+{
+    const QString own = ownFolder(slot) + assets::pieceFileName(0);
+    if (QFileInfo::exists(own))
+        return own;
+    return assets::path(assets::appPath(), puzzle::pictureFolder(choiceOf(slot))) + assets::pieceFileName(0);
+}
+
+QString designCaption(int slot)
+{
+    return puzzle::pictureCaption(choiceOf(slot));
+}
+
+QStringList ownCaptions(QString* error)
+{
+    pictures::Captions captions = pictures::readCaptions(captionsFile());
+    *error = captions.error;
+    return captions.lines;
+}
+
+Draft cut(const QImage& photo, QRect crop)
+{
+    Draft draft;
+    draft.whole = pictures::wholePicture(photo, crop);
+    draft.pieces = pictures::cutPieces(draft.whole);
+    draft.findings = pictures::checkPieces(draft.pieces);
+    return draft;
+}
+
+QStringList warnings(const QList<pictures::Finding>& findings)
+{
+    constexpr int kShown = 8;
+    QStringList lines;
+    for (int i = 0; i < std::min<int>(kShown, findings.size()); ++i)
+        lines << findings.at(i).explanation() + QLatin1Char('.');
+    if (findings.size() > kShown)
+        lines << QStringLiteral("…и ещё %1 таких мест.").arg(findings.size() - kShown);
+    return lines;
+}
+
+QString save(int slot, const Draft& draft, const QString& caption)
+{
+    // Everything that can be refused is refused before the first file is written.
+    QString error = pictures::captionProblem(caption);
+    if (error.isEmpty())
+        ownCaptions(&error);
+    if (!error.isEmpty())
+        return error;
+    error = pictures::writeSlot(ownFolder(slot), draft.whole, draft.pieces);
+    return error.isEmpty() ? storeCaption(slot, caption) : error;
+}
+
+QString reset(int slot)
+{
+    const QString error = storeCaption(slot, {});
+    return error.isEmpty() ? pictures::removeSlot(ownFolder(slot)) : error;
+}
+
+}  // namespace ownpictures
