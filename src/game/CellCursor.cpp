@@ -123,7 +123,7 @@ CursorStep CellCursor::click(int target)
     // A click on a menu button or a choice picture opens it through the
     // window's own click handler; the cursor only follows it.
     if (areas_[size_t(a)].role == AreaRole::Activate)
-        return {CursorStep::Moved, target};
+        return {CursorStep::Nothing, target};
     return otherKind ? putBack() : act();
 }
 

@@ -33,6 +33,15 @@ QLabel* heading(QWidget* parent)
 
 }  // namespace
 
+QString keysHelp()
+{
+    return QStringLiteral(
+        "Играть можно и без мыши. Стрелки водят рамку по клеткам, Tab переводит её к другим "
+        "клеткам и к кнопкам, пробел или Enter берёт кусочек и кладёт его, Esc возвращает "
+        "взятый кусочек на место. Можно и щёлкать: щелчок по кусочку берёт его, щелчок по "
+        "пустой клетке кладёт.");
+}
+
 QString pictureSetLicence()
 {
     QFile file(kLicenceResource);
@@ -58,6 +67,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
         paragraph(QStringLiteral("Герои картинок взяты из набора рисунков Fluent Emoji Flat корпорации Microsoft. "
                                  "Набор распространяется по лицензии MIT, её текст ниже."),
                   this));
+
+    layout->addWidget(paragraph(keysHelp(), this));
 
     auto* licence = new QPlainTextEdit(pictureSetLicence(), this);
     licence->setObjectName(QStringLiteral("licence"));

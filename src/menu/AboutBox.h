@@ -13,6 +13,9 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
 };
 
+// How to play with keys and single clicks, for those who cannot drag.
+QString keysHelp();
+
 // The text of the picture set's licence, carried inside the program.
 QString pictureSetLicence();
 

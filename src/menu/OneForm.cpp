@@ -4,6 +4,7 @@
 #include "assets/AssetPaths.h"
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
+#include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/Picture.h"
@@ -26,6 +27,21 @@ constexpr TwipRect kButtonRects[menu::kButtonCount] = {
 constexpr int kCursorOrder[menu::kButtonCount] = {0, 1, 3, 2};
 
 enum Button { DoTask = 0, AssemblePicture = 1, About = 2, Exit = 3 };
+
+// The buttons as keys walk them: from the top of the picture down.
+constexpr int kScreenOrder[menu::kButtonCount] = {About, DoTask, AssemblePicture, Exit};
+
+// What a screen reader says for each button: its lettering.
+QString buttonCaption(int button)
+{
+    static const QString captions[menu::kButtonCount] = {
+        QStringLiteral("Выполнить задание"),
+        QStringLiteral("Собрать картинку"),
+        QStringLiteral("О программе"),
+        QStringLiteral("Выход"),
+    };
+    return captions[button];
+}
 
 }  // namespace
 
@@ -54,6 +70,21 @@ void OneForm::wire()
         connect(i2(k), &Cell::mouseMoved, this, &OneForm::i2_MouseMove);
         connect(i2(k), &Cell::clicked, this, &OneForm::i2_Click);
     }
+    wireKeys();
+}
+
+void OneForm::wireKeys()
+{
+    auto* keys = new CellKeys({
+                                  .areas = {{game::AreaRole::Activate, 1, menu::kButtonCount, 0, 0}},
+                                  .cellAt = [this](int n) -> Cell* { return i2(kScreenOrder[n]); },
+                                  .move = [](int, int) { return false; },
+                                  .describe = [](int n) { return buttonCaption(kScreenOrder[n]); },
+                              },
+                              window());
+    // The focused button is lit as the one under the pointer is.
+    connect(keys, &CellKeys::cursorMoved, this, [this](int n) { showButtonsAfterMoveOver(kScreenOrder[n]); });
+    connect(keys, &CellKeys::activated, this, [this](int n) { i2_Click(kScreenOrder[n]); });
 }
 
 void OneForm::onLoad()

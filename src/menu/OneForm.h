@@ -22,6 +22,7 @@ protected:
     void onLoad() override;
 
 private:
+    void wireKeys();
     void Form_MouseMove();
     void i2_MouseMove(int index);
     void i2_Click(int index);

@@ -55,12 +55,15 @@ bool takesTabFocus(const QWidget* w)
 CellKeys::CellKeys(Setup setup, QWidget* window)
     : QObject(window),
       setup_(std::move(setup)),
-      cursor_(setup_.areas, {[this](int cell) { return !setup_.cellAt(cell)->isEmpty(); }, setup_.move}),
+      cursor_(setup_.areas, {[this](int cell) { return cellAt(cell) && !cellAt(cell)->isEmpty(); }, setup_.move}),
       window_(window)
 {
     for (const game::CursorArea& area : setup_.areas) {
         for (int n = area.first; n < area.first + area.count(); ++n) {
             Cell* cell = setup_.cellAt(n);
+            if (cells_.size() <= size_t(n))
+                cells_.resize(size_t(n) + 1);
+            cells_[size_t(n)] = cell;
             numbers_.insert(cell, n);
             cell->setFocusPolicy(Qt::StrongFocus);
             cell->installEventFilter(this);
@@ -114,7 +117,7 @@ bool CellKeys::keyPressed(int key, Qt::KeyboardModifiers modifiers)
 // chain; the cursor takes it to its own cell of the first or last area.
 void CellKeys::focusCameIn(Cell* cell, Qt::FocusReason reason)
 {
-    if (moving_)
+    if (moving_ || !window_->isVisible())
         return;
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         cursor_.enter(reason == Qt::TabFocusReason);
@@ -171,8 +174,9 @@ void CellKeys::apply(const CursorStep& step)
     case CursorStep::Placed:
         markHeld();
         // The board changed under both cells: their names are new.
-        setup_.cellAt(step.from)->contentChanged();
-        setup_.cellAt(step.cell)->contentChanged();
+        for (Cell* cell : {cellAt(step.from), cellAt(step.cell)})
+            if (cell)
+                cell->contentChanged();
         showCursor();
         return;
     case CursorStep::LeaveForward:
@@ -188,8 +192,8 @@ void CellKeys::apply(const CursorStep& step)
 
 void CellKeys::showCursor()
 {
-    Cell* cell = setup_.cellAt(cursor_.cell());
-    if (!cell->isVisible() || cell->hasFocus())
+    Cell* cell = cellAt(cursor_.cell());
+    if (!cell || !cell->isVisible() || cell->hasFocus())
         return;
     moving_ = true;
     cell->setFocus(Qt::OtherFocusReason);
@@ -198,7 +202,7 @@ void CellKeys::showCursor()
 
 void CellKeys::markHeld()
 {
-    Cell* held = cursor_.held() ? setup_.cellAt(*cursor_.held()) : nullptr;
+    Cell* held = cursor_.held() ? cellAt(*cursor_.held()) : nullptr;
     if (marked_ == held)
         return;
     if (marked_)
@@ -212,7 +216,9 @@ void CellKeys::markHeld()
 // of the cells and can take the focus; without one, round to the other end.
 void CellKeys::leave(bool forward)
 {
-    QWidget* from = setup_.cellAt(cursor_.cell());
+    QWidget* from = cellAt(cursor_.cell());
+    if (!from)
+        return;
     for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
         if (!numbers_.contains(w) && w->window() == from->window() && takesTabFocus(w)) {
@@ -222,6 +228,7 @@ void CellKeys::leave(bool forward)
     }
     cursor_.enter(forward);
     showCursor();
+    emit cursorMoved(cursor_.cell());
 }
 
 }  // namespace toolkit

@@ -61,10 +61,14 @@ private:
     void markHeld();
     void leave(bool forward);
     int numberOf(const QObject* cell) const;
+    Cell* cellAt(int n) const { return cells_[size_t(n)]; }
 
     Setup setup_;
     game::CellCursor cursor_;
     QHash<const QObject*, int> numbers_;
+    // The cells are looked up once: the window may be unloading while a
+    // click that unloaded it still reports its tap.
+    std::vector<QPointer<Cell>> cells_;
     QPointer<QWidget> window_;
     QPointer<Cell> marked_;
     bool moving_ = false;  // the cursor itself is moving the focus

@@ -97,93 +97,37 @@ void CellCursorTest::keysAndClicks_data()
     QTest::addColumn<QString>("changed");  // "cell=piece …" after the keys
     QTest::addColumn<QString>("moves");    // the moves handed to the board
 
-    QTest::newRow("start") << "puzzle"
-                           << "" << 0 << -1 << ""
-                           << "";
-    QTest::newRow("right and down") << "puzzle"
-                                    << "R R D" << 7 << -1 << ""
-                                    << "";
-    QTest::newRow("left edge stops") << "puzzle"
-                                     << "L U" << 0 << -1 << ""
-                                     << "";
-    QTest::newRow("right edge stops") << "puzzle"
-                                      << "E R D" << 34 << -1 << ""
-                                      << "";
-    QTest::newRow("bottom edge stops") << "puzzle"
-                                       << "D D D D D D D D D" << 30 << -1 << ""
-                                       << "";
-    QTest::newRow("home and end") << "puzzle"
-                                  << "E H" << 0 << -1 << ""
-                                  << "";
-    QTest::newRow("tab to the spare cells") << "puzzle"
-                                            << "R T" << 35 << -1 << ""
-                                            << "";
-    QTest::newRow("tab back finds the board cell") << "puzzle"
-                                                   << "R T R B" << 1 << -1 << ""
-                                                   << "";
-    QTest::newRow("spare grid is four wide") << "puzzle"
-                                             << "T E U L" << 37 << -1 << ""
-                                             << "";
-    QTest::newRow("pick up") << "puzzle"
-                             << "R S" << 1 << 1 << ""
-                             << "";
-    QTest::newRow("an empty cell has nothing to pick up") << "puzzle"
-                                                          << "R D S" << 6 << -1 << ""
-                                                          << "";
-    QTest::newRow("put into an empty cell") << "puzzle"
-                                            << "T S B R D S" << 6 << -1 << "6=7 35=0"
-                                            << "35>6";
-    QTest::newRow("put back on the source") << "puzzle"
-                                            << "R S S" << 1 << -1 << ""
-                                            << "";
-    QTest::newRow("escape puts back") << "puzzle"
-                                      << "R S X" << 1 << -1 << ""
-                                      << "";
-    QTest::newRow("occupied target keeps the piece in hand") << "puzzle"
-                                                             << "S R S" << 1 << 0 << ""
-                                                             << "0>1";
-    QTest::newRow("then an empty cell takes it") << "puzzle"
-                                                 << "S R S D S" << 6 << -1 << "0=0 6=1"
-                                                 << "0>1 0>6";
-    QTest::newRow("tab carries a piece to the spare cells") << "puzzle"
-                                                            << "S T R S" << 36 << -1 << "0=0 36=1"
-                                                            << "0>36";
-    QTest::newRow("tab past the areas puts back") << "puzzle"
-                                                  << "S T T" << 35 << -1 << ""
-                                                  << "";
-    QTest::newRow("click picks up, click places") << "puzzle"
-                                                  << "c35 c6" << 6 << -1 << "6=7 35=0"
-                                                  << "35>6";
-    QTest::newRow("click on the source puts back") << "puzzle"
-                                                   << "c35 c35" << 35 << -1 << ""
-                                                   << "";
-    QTest::newRow("click on an occupied cell keeps it") << "puzzle"
-                                                        << "c35 c2" << 2 << 35 << ""
-                                                        << "35>2";
-    QTest::newRow("cup spare column") << "cup"
-                                      << "T D D D D" << 28 << -1 << ""
-                                      << "";
-    QTest::newRow("cup spare into the board") << "cup"
-                                              << "T S B R D S" << 6 << -1 << "6=7 25=0"
-                                              << "25>6";
-    QTest::newRow("song pictures exchange") << "song"
-                                            << "S E S" << 9 << -1 << "0=10 9=1"
-                                            << "0>9";
-    QTest::newRow("song lines exchange") << "song"
-                                         << "T S D S" << 15 << -1 << "10=16 15=11"
-                                         << "10>15";
-    QTest::newRow("a line carried to the pictures goes back") << "song"
-                                                              << "T S B" << 0 << -1 << ""
-                                                              << "";
-    QTest::newRow("a line clicked onto a picture goes back") << "song"
-                                                             << "c12 c3" << 3 << -1 << ""
-                                                             << "";
-    QTest::newRow("menu walks its buttons") << "menu"
-                                            << "R R R R" << 3 << -1 << ""
-                                            << "";
-    QTest::newRow("menu buttons hold nothing") << "menu"
-                                               << "R S" << 1 << -1 << ""
-                                               << "";
+    // clang-format off
+    QTest::newRow("start") << "puzzle" << "" << 0 << -1 << "" << "";
+    QTest::newRow("right and down") << "puzzle" << "R R D" << 7 << -1 << "" << "";
+    QTest::newRow("left edge stops") << "puzzle" << "L U" << 0 << -1 << "" << "";
+    QTest::newRow("right edge stops") << "puzzle" << "E R D" << 34 << -1 << "" << "";
+    QTest::newRow("bottom edge stops") << "puzzle" << "D D D D D D D D D" << 30 << -1 << "" << "";
+    QTest::newRow("home and end") << "puzzle" << "E H" << 0 << -1 << "" << "";
+    QTest::newRow("tab to the spare cells") << "puzzle" << "R T" << 35 << -1 << "" << "";
+    QTest::newRow("tab back finds the board cell") << "puzzle" << "R T R B" << 1 << -1 << "" << "";
+    QTest::newRow("spare grid is four wide") << "puzzle" << "T E U L" << 37 << -1 << "" << "";
+    QTest::newRow("pick up") << "puzzle" << "R S" << 1 << 1 << "" << "";
+    QTest::newRow("an empty cell has nothing to pick up") << "puzzle" << "R D S" << 6 << -1 << "" << "";
+    QTest::newRow("put into an empty cell") << "puzzle" << "T S B R D S" << 6 << -1 << "6=7 35=0" << "35>6";
+    QTest::newRow("put back on the source") << "puzzle" << "R S S" << 1 << -1 << "" << "";
+    QTest::newRow("escape puts back") << "puzzle" << "R S X" << 1 << -1 << "" << "";
+    QTest::newRow("occupied target keeps the piece in hand") << "puzzle" << "S R S" << 1 << 0 << "" << "0>1";
+    QTest::newRow("then an empty cell takes it") << "puzzle" << "S R S D S" << 6 << -1 << "0=0 6=1" << "0>1 0>6";
+    QTest::newRow("tab carries a piece to the spare cells") << "puzzle" << "S T R S" << 36 << -1 << "0=0 36=1" << "0>36";
+    QTest::newRow("tab past the areas puts back") << "puzzle" << "S T T" << 35 << -1 << "" << "";
+    QTest::newRow("click picks up, click places") << "puzzle" << "c35 c6" << 6 << -1 << "6=7 35=0" << "35>6";
+    QTest::newRow("click on the source puts back") << "puzzle" << "c35 c35" << 35 << -1 << "" << "";
+    QTest::newRow("click on an occupied cell keeps it") << "puzzle" << "c35 c2" << 2 << 35 << "" << "35>2";
+    QTest::newRow("cup spare column") << "cup" << "T D D D D" << 28 << -1 << "" << "";
+    QTest::newRow("cup spare into the board") << "cup" << "T S B R D S" << 6 << -1 << "6=7 25=0" << "25>6";
+    QTest::newRow("song pictures exchange") << "song" << "S E S" << 9 << -1 << "0=10 9=1" << "0>9";
+    QTest::newRow("song lines exchange") << "song" << "T S D S" << 15 << -1 << "10=16 15=11" << "10>15";
+    QTest::newRow("a line carried to the pictures goes back") << "song" << "T S B" << 0 << -1 << "" << "";
+    QTest::newRow("a line clicked onto a picture goes back") << "song" << "c12 c3" << 3 << -1 << "" << "";
+    QTest::newRow("menu walks its buttons") << "menu" << "R R R R" << 3 << -1 << "" << "";
+    QTest::newRow("menu buttons hold nothing") << "menu" << "R S" << 1 << -1 << "" << "";
+    // clang-format on
 }
 
 void CellCursorTest::keysAndClicks()
@@ -217,28 +161,19 @@ void CellCursorTest::stepsTellTheWindowWhatHappened_data()
     QTest::addColumn<int>("cell");
     QTest::addColumn<int>("from");
 
-    QTest::newRow("edge") << "puzzle"
-                          << "L" << int(CursorStep::Nothing) << 0 << -1;
-    QTest::newRow("arrow") << "puzzle"
-                           << "D" << int(CursorStep::Moved) << 5 << -1;
-    QTest::newRow("pick up") << "puzzle"
-                             << "S" << int(CursorStep::PickedUp) << 0 << -1;
-    QTest::newRow("put back") << "puzzle"
-                              << "S R X" << int(CursorStep::PutBack) << 1 << 0;
-    QTest::newRow("placed") << "puzzle"
-                            << "T S B R D S" << int(CursorStep::Placed) << 6 << 35;
-    QTest::newRow("refused") << "puzzle"
-                             << "S R S" << int(CursorStep::Refused) << 1 << 0;
-    QTest::newRow("tab past the last area") << "puzzle"
-                                            << "T T" << int(CursorStep::LeaveForward) << 35 << -1;
-    QTest::newRow("shift+tab before the first") << "puzzle"
-                                                << "B" << int(CursorStep::LeaveBackward) << 0 << -1;
-    QTest::newRow("escape with nothing held") << "puzzle"
-                                              << "X" << int(CursorStep::Cancel) << 0 << -1;
-    QTest::newRow("menu button opens") << "menu"
-                                       << "E S" << int(CursorStep::Activate) << 3 << -1;
-    QTest::newRow("click on a menu button only follows") << "menu"
-                                                         << "c2" << int(CursorStep::Moved) << 2 << -1;
+    // clang-format off
+    QTest::newRow("edge") << "puzzle" << "L" << int(CursorStep::Nothing) << 0 << -1;
+    QTest::newRow("arrow") << "puzzle" << "D" << int(CursorStep::Moved) << 5 << -1;
+    QTest::newRow("pick up") << "puzzle" << "S" << int(CursorStep::PickedUp) << 0 << -1;
+    QTest::newRow("put back") << "puzzle" << "S R X" << int(CursorStep::PutBack) << 1 << 0;
+    QTest::newRow("placed") << "puzzle" << "T S B R D S" << int(CursorStep::Placed) << 6 << 35;
+    QTest::newRow("refused") << "puzzle" << "S R S" << int(CursorStep::Refused) << 1 << 0;
+    QTest::newRow("tab past the last area") << "puzzle" << "T T" << int(CursorStep::LeaveForward) << 35 << -1;
+    QTest::newRow("shift+tab before the first") << "puzzle" << "B" << int(CursorStep::LeaveBackward) << 0 << -1;
+    QTest::newRow("escape with nothing held") << "puzzle" << "X" << int(CursorStep::Cancel) << 0 << -1;
+    QTest::newRow("menu button opens") << "menu" << "E S" << int(CursorStep::Activate) << 3 << -1;
+    QTest::newRow("click on a menu button only follows") << "menu" << "c2" << int(CursorStep::Nothing) << 2 << -1;
+    // clang-format on
 }
 
 void CellCursorTest::stepsTellTheWindowWhatHappened()

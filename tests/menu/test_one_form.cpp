@@ -9,6 +9,7 @@
 #include "toolkit/CursorFile.h"
 #include "toolkit/Picture.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -111,6 +112,18 @@ void sendMoveOver(OneForm& menu, int place)
     QCoreApplication::sendEvent(target, &move);
 }
 
+// Keys as the test rows spell them, typed to whatever holds the focus.
+void typeKeys(const QString& keys)
+{
+    static const QHash<QString, Qt::Key> kKeys = {
+        {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},     {"Tab", Qt::Key_Tab},   {"Return", Qt::Key_Return},
+        {"Space", Qt::Key_Space}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+    };
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts))
+        QTest::keyClick(QApplication::focusWidget(), kKeys.value(key));
+}
+
 void click(OneForm& menu, int button)
 {
     QTest::mouseClick(menu.image(QStringLiteral("i2"), button), Qt::LeftButton);
@@ -147,6 +160,12 @@ private slots:
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt_data();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt();
     void aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas();
+    void keysWalkTheButtonsTopDownAndLightThem_data();
+    void keysWalkTheButtonsTopDownAndLightThem();
+    void keysOpenTheFocusedButton_data();
+    void keysOpenTheFocusedButton();
+    void screenReaderHearsAndPressesTheButtons_data();
+    void screenReaderHearsAndPressesTheButtons();
 
 private:
     OneForm& openMenu();
@@ -348,6 +367,91 @@ void OneFormTest::aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas()
     QCoreApplication::processEvents();
     QCOMPARE(ends_, 0);
     QCOMPARE(shownLooks(menu), looksBefore);
+}
+
+void OneFormTest::keysWalkTheButtonsTopDownAndLightThem_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("looks");
+    QTest::addColumn<int>("focused");
+
+    // clang-format off
+    QTest::newRow("end: the exit")                    << "End"            << "nnnh" << 3;
+    QTest::newRow("home: the top button")             << "End Home"       << "nnhn" << 2;
+    QTest::newRow("down from the top")                << "End Home Down"  << "hnnn" << 0;
+    QTest::newRow("up from the exit")                 << "End Up"         << "nhnn" << 1;
+    QTest::newRow("the bottom edge stops")            << "End Down Right" << "nnnh" << 3;
+    QTest::newRow("tab with nowhere else to go stays") << "End Tab"       << "nnnh" << 3;
+    // clang-format on
+}
+
+void OneFormTest::keysWalkTheButtonsTopDownAndLightThem()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, looks);
+    QFETCH(int, focused);
+
+    OneForm& menu = openMenu();
+    menu.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(menu.window()));
+    QVERIFY(QApplication::focusWidget());  // a keyboard player can start at once
+    QCOMPARE(shownLooks(menu), QStringLiteral("dddd"));
+    typeKeys(keys);
+    QCOMPARE(shownLooks(menu), looks);
+    QCOMPARE(QApplication::focusWidget(), menu.image(QStringLiteral("i2"), focused));
+}
+
+void OneFormTest::keysOpenTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("return on the task") << "End Home Down Return" << windows::kCommics;
+    QTest::newRow("space on the puzzle") << "End Up Space" << windows::kZernita;
+}
+
+void OneFormTest::keysOpenTheFocusedButton()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, window);
+
+    OneForm& menu = openMenu();
+    menu.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(menu.window()));
+    typeKeys(keys);
+    QVERIFY(!menu.isLoaded());
+    QVERIFY(forms_->named(window).isVisible());
+}
+
+void OneFormTest::screenReaderHearsAndPressesTheButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("task") << 0 << "Выполнить задание" << windows::kCommics;
+    QTest::newRow("puzzle") << 1 << "Собрать картинку" << windows::kZernita;
+    QTest::newRow("about") << 2 << "О программе" << QString();
+    QTest::newRow("exit") << 3 << "Выход" << QString();
+}
+
+void OneFormTest::screenReaderHearsAndPressesTheButtons()
+{
+    QFETCH(int, button);
+    QFETCH(QString, name);
+    QFETCH(QString, opens);
+
+    OneForm& menu = openMenu();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(menu.image(QStringLiteral("i2"), button));
+    QVERIFY(reader);
+    QCOMPARE(reader->role(), QAccessible::Button);
+    QCOMPARE(reader->text(QAccessible::Name), name);
+    QVERIFY(reader->state().focusable);
+    QVERIFY(reader->actionInterface());
+    QVERIFY(reader->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    if (opens.isEmpty())
+        return;  // the about box and the exit have their own tests
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!menu.isLoaded());
+    QVERIFY(forms_->named(opens).isVisible());
 }
 
 QTEST_MAIN(OneFormTest)
