@@ -53,7 +53,8 @@ const Folder kFolders[] = {
 
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{QStringLiteral("cursor/h_point.cur"), QStringLiteral("ideaimg/3405m.wav")};
+    QSet<QString> files{QStringLiteral("cursor/h_point.cur"), QStringLiteral("ideaimg/3405m.wav"),
+                        QStringLiteral("ideaimg/3405m.lrc")};
     for (const char* b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
         files.insert(QStringLiteral("ideaimg/%1.jpg").arg(QLatin1String(b)));
     for (int k = 1; k <= 10; ++k)
@@ -132,7 +133,7 @@ void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
         }
     }
     const QSet<QString> expected = expectedFiles();
-    QCOMPARE(expected.size(), 568);
+    QCOMPARE(expected.size(), 569);
     const QSet<QString> missing = expected - found;
     const QSet<QString> extra = found - expected;
     QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(QLatin1Char(' '))));

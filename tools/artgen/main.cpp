@@ -83,6 +83,7 @@ QSet<QString> expectedTree()
     QSet<QString> files;
     files.insert(QStringLiteral("cursor/h_point.cur"));
     files.insert(QStringLiteral("ideaimg/3405m.wav"));
+    files.insert(QStringLiteral("ideaimg/3405m.lrc"));
     for (int i = 0; i < kMenuButtons; ++i) {
         files.insert(buttonFile(i, false));
         files.insert(buttonFile(i, true));
@@ -266,6 +267,7 @@ int main(int argc, char** argv)
         jobs.append({QStringLiteral("texts"), [&] {
                          out.add(builtinFile(QStringLiteral("song_lines.txt")),
                                  (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                         out.add(treeFile(QStringLiteral("ideaimg/3405m.lrc")), encodeLyrics(score));
                          out.add(builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")), licence.toUtf8());
                      }});
 

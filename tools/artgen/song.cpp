@@ -197,6 +197,60 @@ void addRoom(std::vector<float>& buf, double wet)
         buf[i] += float(wet) * out[i];
 }
 
+bool isVowel(QChar c)
+{
+    static const QString vowels = QStringLiteral("аеёиоуыэюяАЕЁИОУЫЭЮЯ");
+    return vowels.contains(c);
+}
+
+bool isSign(QChar c)
+{
+    static const QString signs = QStringLiteral("ьъЬЪ");
+    return signs.contains(c);
+}
+
+// Where the syllable of the vowel at `vowel` begins, the previous vowel's
+// syllable having begun before `from`.
+qsizetype syllableStart(const QString& words, qsizetype from, qsizetype vowel)
+{
+    for (qsizetype i = vowel - 1; i >= from; --i)
+        if (!words.at(i).isLetter())
+            return i + 1;  // the first letter of the vowel's own word
+    qsizetype start = vowel;
+    if (start > from && isSign(words.at(start - 1)))
+        --start;
+    return start > from ? start - 1 : start;
+}
+
+QString lyricsTime(double seconds)
+{
+    const qint64 hundredths = qRound64(seconds * 100);
+    return QStringLiteral("%1:%2.%3")
+        .arg(hundredths / 6000, 2, 10, QLatin1Char('0'))
+        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+// One sung phrase: its line's time, then each syllable behind the mark of
+// its note.
+QString lyricsLine(const Phrase& phrase, double firstBeat, const BeatClock& clock)
+{
+    const QStringList parts = syllables(phrase.words);
+    QString line;
+    double at = firstBeat;
+    qsizetype next = 0;
+    for (const ScoreNote& n : phrase.melody) {
+        if (n.midi >= 0) {
+            const QString mark = lyricsTime(clock.seconds(at));
+            if (next == 0)
+                line = QLatin1Char('[') + mark + QLatin1Char(']');
+            line += QLatin1Char('<') + mark + QLatin1Char('>') + parts.value(next++);
+        }
+        at += n.beats;
+    }
+    return line;
+}
+
 }  // namespace
 
 double Phrase::beats() const
@@ -216,19 +270,30 @@ QStringList Score::lines() const
     return out;
 }
 
+QStringList syllables(const QString& words)
+{
+    QList<qsizetype> vowels;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (isVowel(words.at(i)))
+            vowels.append(i);
+    QList<qsizetype> starts;
+    for (qsizetype v = 0; v < vowels.size(); ++v)
+        starts.append(v == 0 ? 0 : syllableStart(words, vowels.at(v - 1) + 1, vowels.at(v)));
+    QStringList out;
+    for (qsizetype v = 0; v < starts.size(); ++v)
+        out.append(words.mid(starts.at(v), (v + 1 < starts.size() ? starts.at(v + 1) : words.size()) - starts.at(v)));
+    return out;
+}
+
 int syllableCount(const QString& words)
 {
-    static const QString vowels = QStringLiteral("аеёиоуыэюяАЕЁИОУЫЭЮЯ");
-    int n = 0;
-    for (const QChar c : words)
-        if (vowels.contains(c))
-            ++n;
-    return n;
+    return int(syllables(words).size());
 }
 
 Score parseScore(const QString& path, const QByteArray& text)
 {
     Score score;
+    double tempo = Phrase().tempo;
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
@@ -238,8 +303,8 @@ Score parseScore(const QString& path, const QByteArray& text)
         auto fail = [&](const QString& what) { throw ContentError(where(path, lineNo) + what); };
         if (line.startsWith(QLatin1String("tempo "))) {
             bool ok = false;
-            score.tempo = line.mid(6).trimmed().toDouble(&ok);
-            if (!ok || score.tempo < 40 || score.tempo > 240)
+            tempo = line.mid(6).trimmed().toDouble(&ok);
+            if (!ok || tempo < 40 || tempo > 240)
                 fail(QStringLiteral("tempo wants quarter notes per minute, 40 to 240"));
             continue;
         }
@@ -248,6 +313,7 @@ Score parseScore(const QString& path, const QByteArray& text)
             fail(QStringLiteral("a phrase is: kind | melody | chords | words"));
         Phrase phrase;
         phrase.line = lineNo;
+        phrase.tempo = tempo;
         phrase.kind = fields[0].trimmed();
         if (phrase.kind != QLatin1String("play") && phrase.kind != QLatin1String("verse")
             && phrase.kind != QLatin1String("refrain"))
@@ -300,6 +366,38 @@ Score parseScore(const QString& path, const QByteArray& text)
     return score;
 }
 
+BeatClock::BeatClock(const Score& score)
+{
+    double beat = 0;
+    for (const Phrase& p : score.phrases) {
+        const double secondsPerBeat = 60.0 / p.tempo;
+        if (stretches_.isEmpty() || stretches_.last().secondsPerBeat != secondsPerBeat)
+            stretches_.append({beat, stretches_.isEmpty() ? 0 : seconds(beat), secondsPerBeat});
+        beat += p.beats();
+    }
+    if (stretches_.isEmpty())
+        stretches_.append({0, 0, 60.0 / Phrase().tempo});
+}
+
+const BeatClock::Stretch& BeatClock::stretchAt(double beat) const
+{
+    qsizetype i = stretches_.size() - 1;
+    while (i > 0 && stretches_.at(i).fromBeat > beat)
+        --i;
+    return stretches_.at(i);
+}
+
+double BeatClock::seconds(double beat) const
+{
+    const Stretch& s = stretchAt(beat);
+    return s.fromSeconds + (beat - s.fromBeat) * s.secondsPerBeat;
+}
+
+double BeatClock::secondsPerBeat(double beat) const
+{
+    return stretchAt(beat).secondsPerBeat;
+}
+
 Score loadScore(const QString& path)
 {
     QFile file(path);
@@ -310,12 +408,12 @@ Score loadScore(const QString& path)
 
 QList<qint16> synthesise(const Score& score)
 {
-    const double beat = 60.0 / score.tempo;
+    const BeatClock clock(score);
     double totalBeats = 0;
     for (const Phrase& p : score.phrases)
         totalBeats += p.beats();
     const double tail = 2.5;
-    std::vector<float> buf(size_t((totalBeats * beat + tail) * kSampleRate), 0.0f);
+    std::vector<float> buf(size_t((clock.seconds(totalBeats) + tail) * kSampleRate), 0.0f);
 
     // The singing line: a warm, breathy flute with a gentle vibrato.
     Voice flute;
@@ -353,13 +451,14 @@ QList<qint16> synthesise(const Score& score)
     Rng rng(3405);
     double t = 0;  // in beats
     for (const Phrase& p : score.phrases) {
+        const double beat = clock.secondsPerBeat(t);
         double at = t;
         for (const ScoreNote& n : p.melody) {
             if (n.midi >= 0) {
                 if (p.sung())
-                    addNote(buf, at * beat, n.beats * beat * 0.94, frequency(n.midi), 0.34, flute);
+                    addNote(buf, clock.seconds(at), n.beats * beat * 0.94, frequency(n.midi), 0.34, flute);
                 else
-                    addNote(buf, at * beat, n.beats * beat * 0.9, frequency(n.midi + 12), 0.24, bell);
+                    addNote(buf, clock.seconds(at), n.beats * beat * 0.9, frequency(n.midi + 12), 0.24, bell);
             }
             at += n.beats;
         }
@@ -369,7 +468,7 @@ QList<qint16> synthesise(const Score& score)
             int root;
             std::vector<int> iv;
             parseChord(p.chords.at(c), &root, &iv);
-            const double chordAt = (t + 2.0 * c) * beat;
+            const double chordAt = clock.seconds(t + 2.0 * c);
             addNote(buf, chordAt, beat * 0.9, frequency(36 + root), 0.30, bass);
             for (int interval : iv) {
                 int midi = 48 + root + interval;  // voiced into G3 … F#4, under the tune
@@ -390,7 +489,7 @@ QList<qint16> synthesise(const Score& score)
         int root;
         std::vector<int> iv;
         parseChord(score.phrases.last().chords.last(), &root, &iv);
-        const double endAt = t * beat;
+        const double endAt = clock.seconds(t);
         addNote(buf, endAt, 1.2, frequency(36 + root), 0.3, bass);
         for (int interval : iv)
             addNote(buf, endAt, 1.2, frequency(60 + root + interval), 0.09, piano);
@@ -415,6 +514,23 @@ QList<qint16> synthesise(const Score& score)
         out.append(qint16(std::lround(std::clamp(s, -32767.0, 32767.0))));
     }
     return out;
+}
+
+QByteArray encodeLyrics(const Score& score)
+{
+    const BeatClock clock(score);
+    QString out;
+    double t = 0;  // in beats
+    for (qsizetype i = 0; i < score.phrases.size(); ++i) {
+        const Phrase& p = score.phrases.at(i);
+        if (p.sung()) {
+            out += lyricsLine(p, t, clock) + QLatin1Char('\n');
+            if (i + 1 == score.phrases.size() || !score.phrases.at(i + 1).sung())
+                out += QLatin1Char('[') + lyricsTime(clock.seconds(t + p.beats())) + QStringLiteral("]\n");
+        }
+        t += p.beats();
+    }
+    return out.toUtf8();
 }
 
 QByteArray encodeWav(const QList<qint16>& samples)
