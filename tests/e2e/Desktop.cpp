@@ -2,10 +2,8 @@
 
 #include "support/TreeCopy.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -30,34 +28,28 @@ void diesWithTheTest(QProcess& process)
 
 Desktop::Desktop()
 {
-    for (int number = 70 + int(QCoreApplication::applicationPid() % 50); number < 400; ++number) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-            || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            continue;
-        server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                              // Without it the server starts over whenever its
-                              // last client leaves, as every xdotool call does,
-                              // and turns away a program connecting meanwhile.
-                              QStringLiteral("-noreset")});
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        diesWithTheTest(server_);
-        server_.start();
-        if (!server_.waitForStarted(5000))
-            return;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && server_.state() == QProcess::Running && !QFileInfo::exists(socket))
-            pause(20);
-        if (server_.state() == QProcess::Running && QFileInfo::exists(socket)) {
-            display_ = QStringLiteral(":%1").arg(number);
-            return;
-        }
-        server_.kill();
-        server_.waitForFinished(2000);
-    }
+    server_.setProgram(QStringLiteral("Xvfb"));
+    // -displayfd: the server takes the first display it can lock and writes
+    // its number once it accepts clients, so parallel runs never collide.
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                          QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          // Without it the server starts over whenever its
+                          // last client leaves, as every xdotool call does,
+                          // and turns away a program connecting meanwhile.
+                          QStringLiteral("-noreset")});
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    diesWithTheTest(server_);
+    server_.start();
+    if (!server_.waitForStarted(5000))
+        return;
+    QDeadlineTimer deadline(20000);
+    while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired())
+        server_.waitForReadyRead(int(deadline.remainingTime()));
+    bool isNumber = false;
+    const int number = server_.readLine().trimmed().toInt(&isNumber);
+    if (isNumber && server_.state() == QProcess::Running)
+        display_ = QStringLiteral(":%1").arg(number);
 }
 
 Desktop::~Desktop()
@@ -80,7 +72,7 @@ QString Desktop::gameExecutable()
     return QStringLiteral(ZERNITA_BIN_DIR "/zernita");
 }
 
-void Desktop::launch(const QString& program, const QStringList& arguments)
+bool Desktop::launch(const QString& program, const QStringList& arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
@@ -91,26 +83,31 @@ void Desktop::launch(const QString& program, const QStringList& arguments)
     program_.setArguments(arguments);
     diesWithTheTest(program_);
     program_.start();
-    program_.waitForStarted(5000);
+    return program_.waitForStarted(5000);
 }
 
-QByteArray Desktop::run(const QString& program, const QStringList& arguments, int timeoutMs)
+QByteArray Desktop::run(const QString& program, const QStringList& arguments, bool* ok, int timeoutMs)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     process.setProcessEnvironment(env);
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
         process.kill();
         process.waitForFinished(1000);
     }
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return process.readAllStandardOutput();
 }
 
-void Desktop::xdotool(const QStringList& arguments)
+bool Desktop::xdotool(const QStringList& arguments)
 {
-    run(QStringLiteral("xdotool"), arguments);
+    bool ok = false;
+    run(QStringLiteral("xdotool"), arguments, &ok);
+    return ok;
 }
 
 quint64 Desktop::waitForWindow(const QString& title, int timeoutMs)
@@ -167,58 +164,77 @@ QRect Desktop::geometry(quint64 window)
     return rect;
 }
 
-void Desktop::moveMouse(QPoint at)
+bool Desktop::focus(quint64 window)
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    const QString id = QString::number(window);
+    if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}))
+        return false;
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() == id.toLatin1();
 }
 
-void Desktop::press(int button)
+bool Desktop::moveMouse(QPoint at)
 {
-    xdotool({QStringLiteral("mousedown"), QString::number(button)});
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 
-void Desktop::release(int button)
+bool Desktop::press(int button)
 {
-    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+    return xdotool({QStringLiteral("mousedown"), QString::number(button)});
 }
 
-void Desktop::click(QPoint at, int button)
+bool Desktop::release(int button)
 {
-    moveMouse(at);
+    return xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+// The pauses pace the input as a hand would; what the program does with it
+// is waited for on the screen.
+bool Desktop::click(QPoint at, int button)
+{
+    if (!moveMouse(at))
+        return false;
     pause(60);
-    press(button);
+    if (!press(button))
+        return false;
     pause(60);
-    release(button);
+    const bool released = release(button);
     pause(60);
+    return released;
 }
 
-void Desktop::drag(QPoint from, QPoint to)
+bool Desktop::drag(QPoint from, QPoint to)
 {
-    moveMouse(from);
+    if (!moveMouse(from))
+        return false;
     pause(80);
-    press(1);
+    if (!press(1))
+        return false;
     pause(150);
     constexpr int steps = 10;
     for (int i = 1; i <= steps; ++i) {
-        moveMouse(from + (to - from) * i / steps);
+        if (!moveMouse(from + (to - from) * i / steps))
+            return false;
         pause(40);
     }
-    moveMouse(to + QPoint(1, 1));
+    if (!moveMouse(to + QPoint(1, 1)))
+        return false;
     pause(80);
-    moveMouse(to);
+    if (!moveMouse(to))
+        return false;
     pause(150);
-    release(1);
-    pause(250);
+    return release(1);
 }
 
-void Desktop::key(const QString& keysym)
+bool Desktop::key(const QString& keysym)
 {
-    xdotool({QStringLiteral("key"), keysym});
+    return xdotool({QStringLiteral("key"), keysym});
 }
 
-void Desktop::closeWindow(quint64 window)
+bool Desktop::closeWindow(quint64 window)
 {
-    run(QStringLiteral(ZERNITA_XCLOSE), {QString::number(window)});
+    bool ok = false;
+    run(QStringLiteral(ZERNITA_XCLOSE), {QString::number(window)}, &ok);
+    return ok;
 }
 
 QImage Desktop::screenshot()
@@ -227,6 +243,20 @@ QImage Desktop::screenshot()
         = run(QStringLiteral("import"), {QStringLiteral("-display"), display_, QStringLiteral("-window"),
                                          QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Desktop::waitForScreen(const QRect& area, const std::function<bool(const QImage&)>& shows, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QImage last;
+    do {
+        const QImage now = screenshot().copy(area);
+        if (!now.isNull() && now == last && shows(now))
+            return now;
+        last = now;
+        pause(30);
+    } while (!deadline.hasExpired());
+    return {};
 }
 
 bool Desktop::waitForExit(int timeoutMs, int* exitCode)
@@ -251,8 +281,10 @@ bool Desktop::dismissErrorBox(int timeoutMs, QString* said)
         *said = QStringLiteral("no error message on the screen; ") + QString::fromLocal8Bit(describe());
         return false;
     }
-    moveMouse(geometry(box).center());
-    key(QStringLiteral("Return"));
+    if (!focus(box) || !key(QStringLiteral("Return"))) {
+        *said = QStringLiteral("the error message did not take the keyboard; ") + QString::fromLocal8Bit(describe());
+        return false;
+    }
     int status = 0;
     const bool ended = waitForExit(5000, &status);
     *said = QString::fromLocal8Bit(standardError());
@@ -278,6 +310,20 @@ QByteArray Desktop::describe()
                     + "»";
     }
     return text + "; it said: " + standardError();
+}
+
+bool hasDetail(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
 }
 
 GameCopy::GameCopy(const QString& folderName) : folder_(dir_.path() + QLatin1Char('/') + folderName)

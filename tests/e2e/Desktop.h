@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A private X server with the game on it, driven by a real pointer and
 // keyboard (xdotool) and watched through screenshots, as a child would meet
-// the program. Each Desktop starts its own Xvfb on a free display and stops
-// it, and the program, when it goes away.
+// the program. Each Desktop starts its own Xvfb, which picks a free display
+// itself, and stops it, and the program, when it goes away. Tests wait for
+// what the screen shows, never for a time.
 class Desktop {
 public:
     Desktop();
@@ -26,55 +29,70 @@ public:
     static QString gameExecutable();
 
     // Starts a program on this display (by default the game).
-    void launch(const QString& program = gameExecutable(), const QStringList& arguments = {});
+    [[nodiscard]] bool launch(const QString& program = gameExecutable(), const QStringList& arguments = {});
     QProcess& process() { return program_; }
 
     // A visible window with exactly this title, or 0 when none shows up in time.
-    quint64 waitForWindow(const QString& title, int timeoutMs = 10000);
-    bool waitForWindowGone(quint64 window, int timeoutMs = 5000);
+    [[nodiscard]] quint64 waitForWindow(const QString& title, int timeoutMs = 10000);
+    [[nodiscard]] bool waitForWindowGone(quint64 window, int timeoutMs = 5000);
     bool isWindowVisible(quint64 window);
     // The window's client area on the screen.
     QRect geometry(quint64 window);
+    // Gives the window the keyboard and checks that it has it: a program may
+    // hold the focus on one of its windows whatever the pointer does.
+    [[nodiscard]] bool focus(quint64 window);
 
-    void moveMouse(QPoint at);
-    void press(int button = 1);
-    void release(int button = 1);
-    void click(QPoint at, int button = 1);
+    // The input helpers are false when the input could not be sent.
+    [[nodiscard]] bool moveMouse(QPoint at);
+    [[nodiscard]] bool press(int button = 1);
+    [[nodiscard]] bool release(int button = 1);
+    [[nodiscard]] bool click(QPoint at, int button = 1);
     // A left-button drag with the pointer moving in steps, as a hand does.
-    void drag(QPoint from, QPoint to);
-    void key(const QString& keysym);
+    [[nodiscard]] bool drag(QPoint from, QPoint to);
+    [[nodiscard]] bool key(const QString& keysym);
     // The close box of the window's title bar.
-    void closeWindow(quint64 window);
+    [[nodiscard]] bool closeWindow(quint64 window);
 
     QImage screenshot();
     // The screen's pixel at a point, from a fresh screenshot.
     QRgb pixel(QPoint at) { return screenshot().pixel(at); }
+    // What the area of the screen shows once `shows` holds for it and two
+    // screenshots in a row agree, so that a repaint has been seen whole; a
+    // null image when that does not happen in time. Every reference picture
+    // of one step is cut from this one image.
+    [[nodiscard]] QImage waitForScreen(const QRect& area, const std::function<bool(const QImage&)>& shows,
+                                       int timeoutMs = 10000);
 
     // Waits for the program to end; false on a timeout or a crash.
-    bool waitForExit(int timeoutMs, int* exitCode);
+    [[nodiscard]] bool waitForExit(int timeoutMs, int* exitCode);
     QByteArray standardError();
 
     // The game's fatal error box: waits for it, answers it with Return as a
     // child would and waits for the game to end with a failure status. False
     // when any of that does not happen; *said is then what went wrong, and
     // otherwise what the game wrote on standard error.
-    bool dismissErrorBox(int timeoutMs, QString* said);
+    [[nodiscard]] bool dismissErrorBox(int timeoutMs, QString* said);
 
     // What is on the display and what the game said, for a test that did not
     // find what it waited for.
     QByteArray describe();
 
-    // Runs a command on this display and returns what it printed.
-    QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    // Runs a command on this display and returns what it printed; *ok tells
+    // whether it ran and ended with status 0.
+    QByteArray run(const QString& program, const QStringList& arguments, bool* ok = nullptr, int timeoutMs = 10000);
 
 private:
-    void xdotool(const QStringList& arguments);
+    bool xdotool(const QStringList& arguments);
 
     QProcess server_;
     QProcess program_;
     QString display_;
     QByteArray stderr_;
 };
+
+// Whether a picture holds more than one colour, as a painted piece or button
+// does and a window not yet painted does not.
+bool hasDetail(const QImage& image);
 
 // The game and its asset tree copied to a folder of their own, where one file
 // can be broken without touching the build.

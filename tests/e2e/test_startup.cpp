@@ -47,12 +47,12 @@ void StartupTest::menuOpensAndClosingItEndsTheProgram()
 {
     Desktop desktop;
     QVERIFY(desktop.isReady());
-    desktop.launch();
+    QVERIFY(desktop.launch());
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
     QVERIFY(menu);
     QCOMPARE(desktop.geometry(menu).size(), QSize(598, 397));
 
-    desktop.closeWindow(menu);
+    QVERIFY(desktop.closeWindow(menu));
     int status = -1;
     QVERIFY(desktop.waitForExit(5000, &status));
     QCOMPARE(status, 0);
@@ -107,13 +107,13 @@ void StartupTest::brokenFileIsReportedAndEndsTheProgram()
 
     Desktop desktop;
     QVERIFY(desktop.isReady());
-    desktop.launch(game.executable());
+    QVERIFY(desktop.launch(game.executable()));
     if (needsMouseMove) {
         const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
         QVERIFY(menu);
         const QRect area = desktop.geometry(menu);
-        desktop.moveMouse(area.topLeft() + QPoint(20, 20));
-        desktop.moveMouse(area.topLeft() + QPoint(30, 25));
+        QVERIFY(desktop.moveMouse(area.topLeft() + QPoint(20, 20)));
+        QVERIFY(desktop.moveMouse(area.topLeft() + QPoint(30, 25)));
     }
     QString said;
     QVERIFY2(desktop.dismissErrorBox(10000, &said), qPrintable(said));

@@ -108,7 +108,8 @@ quint64 openMenu(Desktop& desktop)
 {
     if (!desktop.isReady())
         return 0;
-    desktop.launch();
+    if (!desktop.launch())
+        return 0;
     const quint64 menu = desktop.waitForWindow(kMenuTitle);
     if (!menu) {
         desktop.process().waitForFinished(1000);
@@ -138,10 +139,10 @@ void MenuDesktopTest::theButtonUnderThePointerLightsAndTheBackgroundPutsAllBack(
     const QString lit[4]
         = {QStringLiteral("hnnn"), QStringLiteral("nhnn"), QStringLiteral("nnhn"), QStringLiteral("nnnh")};
     for (int k : {0, 1, 2, 3, 1}) {
-        desktop.moveMouse(client + centreOf(k));
+        QVERIFY(desktop.moveMouse(client + centreOf(k)));
         QCOMPARE(waitForLooks(desktop, client, lit[k]), lit[k]);
     }
-    desktop.moveMouse(client + kBackground);
+    QVERIFY(desktop.moveMouse(client + kBackground));
     QCOMPARE(waitForLooks(desktop, client, QStringLiteral("nnnn")), QStringLiteral("nnnn"));
 }
 
@@ -150,7 +151,7 @@ void MenuDesktopTest::exitEndsTheProgramWithStatusZero()
     Desktop desktop;
     const quint64 menu = openMenu(desktop);
     QVERIFY(menu);
-    desktop.click(desktop.geometry(menu).topLeft() + centreOf(3));
+    QVERIFY(desktop.click(desktop.geometry(menu).topLeft() + centreOf(3)));
     int status = -1;
     QVERIFY2(desktop.waitForExit(5000, &status), "the program did not end");
     QCOMPARE(status, 0);
@@ -161,10 +162,10 @@ void MenuDesktopTest::assemblePictureOpensThePuzzleWindow()
     Desktop desktop;
     const quint64 menu = openMenu(desktop);
     QVERIFY(menu);
-    desktop.click(desktop.geometry(menu).topLeft() + centreOf(1));
+    QVERIFY(desktop.click(desktop.geometry(menu).topLeft() + centreOf(1)));
     QVERIFY2(desktop.waitForWindow(QStringLiteral("Выбери картинку")), "no puzzle window");
     QVERIFY2(desktop.waitForWindowGone(menu), "the menu stayed on the screen");
-    QVERIFY2(!desktop.process().waitForFinished(300), "the program ended");
+    QVERIFY2(desktop.process().state() == QProcess::Running, "the program ended");
 }
 
 QTEST_GUILESS_MAIN(MenuDesktopTest)

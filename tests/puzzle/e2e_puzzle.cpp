@@ -40,19 +40,6 @@ int difference(const QImage& a, const QImage& b)
     return worst;
 }
 
-// Whether a picture holds more than one colour, as a piece of a picture does.
-bool hasDetail(const QImage& image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first)
-                return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 class PuzzleEndToEndTest : public QObject {
@@ -62,86 +49,91 @@ private slots:
     void pictureWithoutPiecesEndsTheProgramWhenChosen();
 
 private:
-    // Opens the puzzle from the menu and chooses the first picture; returns
-    // the puzzle window's client area on the screen.
-    QRect openBoard(Desktop& desktop, quint64* puzzle);
+    // Opens the puzzle from the menu and waits for the choice screen;
+    // returns the puzzle window, or 0.
+    quint64 openChoice(Desktop& desktop);
 };
 
-QRect PuzzleEndToEndTest::openBoard(Desktop& desktop, quint64* puzzle)
+quint64 PuzzleEndToEndTest::openChoice(Desktop& desktop)
 {
     // Generous: the first start after a build may have to fill font caches
     // on a busy machine.
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
     if (!menu) {
         qWarning("no menu: %s", desktop.describe().constData());
-        return {};
+        return 0;
     }
     const QRect menuArea = desktop.geometry(menu);
     if (menuArea.size() != QSize(598, 397)) {
         qWarning("menu of %d x %d", menuArea.width(), menuArea.height());
-        return {};
+        return 0;
     }
-    QTest::qWait(200);
-    desktop.click(menuArea.topLeft() + kPuzzleButton);
-
-    *puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
-    if (!*puzzle) {
+    if (desktop.waitForScreen(menuArea, hasDetail, 20000).isNull()
+        || !desktop.click(menuArea.topLeft() + kPuzzleButton)) {
+        qWarning("the menu did not show: %s", desktop.describe().constData());
+        return 0;
+    }
+    const quint64 puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
+    if (!puzzle) {
         qWarning("no choice screen: %s", desktop.describe().constData());
-        return {};
+        return 0;
     }
-    const QRect area = desktop.geometry(*puzzle);
-    QTest::qWait(200);
-    desktop.click(area.topLeft() + kFirstChoice);
-    if (!desktop.waitForWindow(QStringLiteral("Собери картинку"), 20000)) {
-        qWarning("no board screen: %s", desktop.describe().constData());
-        return {};
+    const QRect choice = QRect(kFirstChoice, QSize(1, 1)).adjusted(-40, -40, 40, 40);
+    if (desktop.waitForScreen(choice.translated(desktop.geometry(puzzle).topLeft()), hasDetail, 20000).isNull()) {
+        qWarning("the choice screen shows no pictures: %s", desktop.describe().constData());
+        return 0;
     }
-    return area;
+    return puzzle;
 }
 
 void PuzzleEndToEndTest::pieceGoesToASpareCellAndBack()
 {
     Desktop desktop;
     QVERIFY(desktop.isReady());
-    desktop.launch();
-    quint64 puzzle = 0;
-    const QRect area = openBoard(desktop, &puzzle);
-    QVERIFY2(area.isValid(), "the board screen did not open from the menu");
+    QVERIFY(desktop.launch());
+    const quint64 puzzle = openChoice(desktop);
+    QVERIFY2(puzzle, "the choice screen did not open from the menu");
+    const QRect area = desktop.geometry(puzzle);
     QCOMPARE(area.size(), QSize(792, 573));
-    QTest::qWait(300);
+    QVERIFY(desktop.click(area.topLeft() + kFirstChoice));
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("Собери картинку"), 20000), desktop.describe().constData());
 
-    auto region
-        = [&](const QImage& screen, int cell) { return screen.copy(cellInside(cell).translated(area.topLeft())); };
+    auto region = [](const QImage& board, int cell) { return board.copy(cellInside(cell)); };
     auto centre = [&](int cell) { return area.topLeft() + cellInside(cell).center(); };
-    const QImage dealt = desktop.screenshot();
-    QVERIFY(hasDetail(region(dealt, 0)));
-    QVERIFY(hasDetail(region(dealt, 1)));
+    auto boardShows
+        = [&](const std::function<bool(const QImage&)>& shows) { return desktop.waitForScreen(area, shows, 20000); };
+    const QImage dealt
+        = boardShows([&](const QImage& board) { return hasDetail(region(board, 0)) && hasDetail(region(board, 1)); });
+    QVERIFY2(!dealt.isNull(), "the board shows no pieces");
 
     // Board cell 0 into spare cell 35: the piece shows there, cell 0 empties.
-    desktop.drag(centre(0), centre(35));
-    const QImage moved = desktop.screenshot();
-    QVERIFY2(difference(region(moved, 35), region(dealt, 0)) <= 2, "the piece does not show in the spare cell");
-    QVERIFY2(difference(region(moved, 0), region(dealt, 0)) > 40, "the board cell still shows the piece");
+    QVERIFY(desktop.drag(centre(0), centre(35)));
+    const QImage moved = boardShows([&](const QImage& board) {
+        return difference(region(board, 35), region(dealt, 0)) <= 2
+               && difference(region(board, 0), region(dealt, 0)) > 40;
+    });
+    QVERIFY2(!moved.isNull(), "the piece does not show in the spare cell, or the board cell still shows it");
 
-    // A drop on an occupied cell changes nothing.
-    desktop.drag(centre(35), centre(1));
-    const QImage refused = desktop.screenshot();
-    QVERIFY(difference(region(refused, 35), region(moved, 35)) <= 2);
-    QVERIFY(difference(region(refused, 1), region(dealt, 1)) <= 2);
-    QVERIFY(difference(region(refused, 0), region(moved, 0)) <= 2);
+    // A drop on an occupied cell changes nothing. Nothing to wait for shows
+    // on the screen: the next drag, which the program takes after this one,
+    // marks when it has been handled.
+    QVERIFY(desktop.drag(centre(35), centre(1)));
 
     // And back: the board looks as dealt.
-    desktop.drag(centre(35), centre(0));
-    const QImage back = desktop.screenshot();
-    QVERIFY2(difference(region(back, 0), region(dealt, 0)) <= 2, "the piece did not come back");
-    QVERIFY2(difference(region(back, 35), region(dealt, 35)) <= 2, "the spare cell is not empty again");
+    QVERIFY(desktop.drag(centre(35), centre(0)));
+    const QImage back = boardShows([&](const QImage& board) {
+        return difference(region(board, 0), region(dealt, 0)) <= 2
+               && difference(region(board, 35), region(dealt, 35)) <= 2;
+    });
+    QVERIFY2(!back.isNull(), "the piece did not come back, or the spare cell is not empty again");
+    QVERIFY2(difference(region(back, 1), region(dealt, 1)) <= 2, "the drop on an occupied cell changed it");
 
     // Closing the puzzle brings the menu back; closing the menu ends the game.
-    desktop.closeWindow(puzzle);
+    QVERIFY(desktop.closeWindow(puzzle));
     QVERIFY(desktop.waitForWindowGone(puzzle));
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 20000);
     QVERIFY(menu);
-    desktop.closeWindow(menu);
+    QVERIFY(desktop.closeWindow(menu));
     int status = -1;
     QVERIFY(desktop.waitForExit(5000, &status));
     QCOMPARE(status, 0);
@@ -156,15 +148,10 @@ void PuzzleEndToEndTest::pictureWithoutPiecesEndsTheProgramWhenChosen()
 
     Desktop desktop;
     QVERIFY(desktop.isReady());
-    desktop.launch(game.executable());
-    const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
-    QVERIFY2(menu, desktop.describe().constData());
-    QTest::qWait(200);
-    desktop.click(desktop.geometry(menu).topLeft() + kPuzzleButton);
-    const quint64 puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
+    QVERIFY(desktop.launch(game.executable()));
+    const quint64 puzzle = openChoice(desktop);
     QVERIFY2(puzzle, "the choice screen must work without the pieces");
-    QTest::qWait(200);
-    desktop.click(desktop.geometry(puzzle).topLeft() + kFirstChoice);
+    QVERIFY(desktop.click(desktop.geometry(puzzle).topLeft() + kFirstChoice));
 
     QString said;
     QVERIFY2(desktop.dismissErrorBox(20000, &said), qPrintable(said));

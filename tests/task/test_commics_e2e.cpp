@@ -1,8 +1,6 @@
 #include "e2e/Desktop.h"
 #include "toolkit/Twips.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -55,25 +53,16 @@ TwipRect textCell(int k)
     return inFrames({120, 2640, 1935, 735}, {kSongStage, storySlot(k)});
 }
 
-// The picture of a control on the screen, its border left out.
-QImage look(Desktop& desktop, const QRect& client, const TwipRect& control)
+// The picture of a control, its border left out, cut from a picture of the
+// client area.
+QImage look(const QImage& client, const TwipRect& control)
 {
-    return desktop.screenshot().copy(control.pixels().translated(client.topLeft()).adjusted(2, 2, -2, -2));
+    return client.copy(control.pixels().adjusted(2, 2, -2, -2));
 }
 
 QPoint centre(const QRect& client, const TwipRect& control)
 {
     return client.topLeft() + control.pixels().center();
-}
-
-std::function<bool(const QImage&)> is(const QImage& expected)
-{
-    return [expected](const QImage& now) { return now == expected; };
-}
-
-std::function<bool(const QImage&)> isNot(const QImage& before)
-{
-    return [before](const QImage& now) { return now != before; };
 }
 
 const QString kTitle = QStringLiteral("Зернита");
@@ -90,18 +79,27 @@ private slots:
     void storiesAndLinesExchangeInTheSongStage();
 
 private:
-    // Opens the task window from the menu and returns its client area.
-    QRect openTask();
-    // Answers the question on the screen: Yes by moving the focus off the
-    // default No, or the default itself.
-    void answer(bool yes, bool yesIsDefault);
+    // Opens the task window from the menu and waits for its first picture to
+    // be dealt on the screen; false when that does not happen.
+    bool openTask();
+    // What the client area shows once `shows` holds for it; a null image
+    // when it does not come.
+    QImage waitForClient(const std::function<bool(const QImage&)>& shows);
+    // Answers the question on the screen with a keyboard the box holds: Yes
+    // by moving the focus off the default No, or the default itself. True
+    // when the box went away.
+    bool answer(bool yes, bool yesIsDefault);
+    // Finishes the puzzle on the board with the automatic assembly and
+    // answers Yes to going on; true when the cup sheet has grown.
+    bool finishPuzzle();
+    // Leaves the task through the button and its question, back to the menu,
+    // and closes the menu.
     void leaveTo(const TwipRect& button);
-    // The screen follows the program a moment later: waits for the control
-    // to look as expected.
-    bool becomes(const QRect& client, const TwipRect& control, const std::function<bool(const QImage&)>& expected);
 
     std::unique_ptr<Desktop> desktop_;
     quint64 task_ = 0;
+    QRect client_;
+    QImage shown_;
 };
 
 void CommicsEndToEndTest::init()
@@ -109,7 +107,7 @@ void CommicsEndToEndTest::init()
     task_ = 0;
     desktop_ = std::make_unique<Desktop>();
     QVERIFY(desktop_->isReady());
-    desktop_->launch();
+    QVERIFY(desktop_->launch());
 }
 
 void CommicsEndToEndTest::cleanup()
@@ -117,51 +115,57 @@ void CommicsEndToEndTest::cleanup()
     desktop_.reset();
 }
 
-QRect CommicsEndToEndTest::openTask()
+bool CommicsEndToEndTest::openTask()
 {
     const quint64 menu = desktop_->waitForWindow(kTitle);
-    if (!menu)
-        return {};
-    desktop_->click(desktop_->geometry(menu).topLeft() + TwipRect{720, 3390, 6180, 720}.pixels().center());
+    if (!menu || desktop_->waitForScreen(desktop_->geometry(menu), hasDetail).isNull())
+        return false;
+    if (!desktop_->click(desktop_->geometry(menu).topLeft() + TwipRect{720, 3390, 6180, 720}.pixels().center()))
+        return false;
     task_ = desktop_->waitForWindow(kTaskTitle);
-    return task_ ? desktop_->geometry(task_) : QRect();
+    if (!task_)
+        return false;
+    client_ = desktop_->geometry(task_);
+    // Dealt: a piece in the first cell and the spare cells empty.
+    shown_ = waitForClient(
+        [](const QImage& now) { return hasDetail(look(now, boardCell(1))) && !hasDetail(look(now, boardCell(26))); });
+    return !shown_.isNull();
 }
 
-bool CommicsEndToEndTest::becomes(const QRect& client, const TwipRect& control,
-                                  const std::function<bool(const QImage&)>& expected)
+QImage CommicsEndToEndTest::waitForClient(const std::function<bool(const QImage&)>& shows)
 {
-    QDeadlineTimer deadline(3000);
-    do {
-        if (expected(look(*desktop_, client, control)))
-            return true;
-        QThread::msleep(50);
-    } while (!deadline.hasExpired());
-    return false;
+    return desktop_->waitForScreen(client_, shows);
 }
 
-void CommicsEndToEndTest::answer(bool yes, bool yesIsDefault)
+bool CommicsEndToEndTest::answer(bool yes, bool yesIsDefault)
 {
     const quint64 box = desktop_->waitForWindow(kTitle);
-    QVERIFY2(box, "no question on the screen");
-    // Without a window manager the keyboard follows the pointer.
-    desktop_->moveMouse(desktop_->geometry(box).center());
-    if (yes != yesIsDefault)
-        desktop_->key(QStringLiteral("Tab"));
-    desktop_->key(QStringLiteral("space"));
-    QVERIFY(desktop_->waitForWindowGone(box));
+    if (!box || !desktop_->focus(box))
+        return false;
+    if (yes != yesIsDefault && !desktop_->key(QStringLiteral("Tab")))
+        return false;
+    return desktop_->key(QStringLiteral("space")) && desktop_->waitForWindowGone(box);
+}
+
+bool CommicsEndToEndTest::finishPuzzle()
+{
+    const QImage sheet = look(shown_, kCupSheet);
+    if (!desktop_->click(centre(client_, kAutoButton)) || !answer(true, false))
+        return false;
+    shown_ = waitForClient([&](const QImage& now) { return look(now, kCupSheet) != sheet; });
+    return !shown_.isNull();
 }
 
 void CommicsEndToEndTest::leaveTo(const TwipRect& button)
 {
-    const QRect client = desktop_->geometry(task_);
-    desktop_->click(centre(client, button));
-    answer(true, true);
+    QVERIFY(desktop_->click(centre(client_, button)));
+    QVERIFY2(answer(true, true), "the question to leave was not answered");
     QVERIFY(desktop_->waitForWindowGone(task_));
     const quint64 menu = desktop_->waitForWindow(kTitle);
     QVERIFY(menu);
     QCOMPARE(desktop_->geometry(menu).size(), QSize(598, 397));
 
-    desktop_->closeWindow(menu);
+    QVERIFY(desktop_->closeWindow(menu));
     int status = -1;
     QVERIFY(desktop_->waitForExit(5000, &status));
     QCOMPARE(status, 0);
@@ -169,56 +173,57 @@ void CommicsEndToEndTest::leaveTo(const TwipRect& button)
 
 void CommicsEndToEndTest::piecesMoveAndTheCupGrows()
 {
-    const QRect client = openTask();
-    QVERIFY2(client.isValid(), desktop_->process().readAllStandardError().constData());
-    QCOMPARE(client.size(), QSize(792, 573));
+    QVERIFY2(openTask(), desktop_->describe().constData());
+    QCOMPARE(client_.size(), QSize(792, 573));
 
-    const QImage piece = look(*desktop_, client, boardCell(1));
-    const QImage emptySpare = look(*desktop_, client, boardCell(26));
+    const QImage piece = look(shown_, boardCell(1));
+    const QImage emptySpare = look(shown_, boardCell(26));
     QVERIFY(piece != emptySpare);
 
-    desktop_->drag(centre(client, boardCell(1)), centre(client, boardCell(26)));
-    QVERIFY(becomes(client, boardCell(26), is(piece)));
-    QVERIFY(becomes(client, boardCell(1), isNot(piece)));
+    QVERIFY(desktop_->drag(centre(client_, boardCell(1)), centre(client_, boardCell(26))));
+    shown_ = waitForClient(
+        [&](const QImage& now) { return look(now, boardCell(26)) == piece && look(now, boardCell(1)) != piece; });
+    QVERIFY2(!shown_.isNull(), "the piece did not move to the spare cell");
 
-    desktop_->drag(centre(client, boardCell(26)), centre(client, boardCell(1)));
-    QVERIFY(becomes(client, boardCell(1), is(piece)));
-    QVERIFY(becomes(client, boardCell(26), is(emptySpare)));
+    QVERIFY(desktop_->drag(centre(client_, boardCell(26)), centre(client_, boardCell(1))));
+    shown_ = waitForClient(
+        [&](const QImage& now) { return look(now, boardCell(1)) == piece && look(now, boardCell(26)) == emptySpare; });
+    QVERIFY2(!shown_.isNull(), "the piece did not come back");
 
-    const QImage sheet = look(*desktop_, client, kCupSheet);
-    const QImage primer = look(*desktop_, client, kPrimerPicture);
-    desktop_->click(centre(client, kAutoButton));
-    answer(true, false);
-    QVERIFY2(becomes(client, kCupSheet, isNot(sheet)), "the cup sheet did not change");
-    QVERIFY2(becomes(client, kPrimerPicture, isNot(primer)), "no new picture was dealt");
+    const QImage primer = look(shown_, kPrimerPicture);
+    QVERIFY2(finishPuzzle(), "the cup sheet did not change");
+    shown_ = waitForClient([&](const QImage& now) { return look(now, kPrimerPicture) != primer; });
+    QVERIFY2(!shown_.isNull(), "no new picture was dealt");
 
     leaveTo(kResetButton);
 }
 
 void CommicsEndToEndTest::storiesAndLinesExchangeInTheSongStage()
 {
-    const QRect client = openTask();
-    QVERIFY2(client.isValid(), desktop_->process().readAllStandardError().constData());
-    for (int puzzle = 1; puzzle <= 10; ++puzzle) {
-        desktop_->click(centre(client, kAutoButton));
-        answer(true, false);
-    }
-    answer(true, false);
+    QVERIFY2(openTask(), desktop_->describe().constData());
+    for (int puzzle = 1; puzzle <= 10; ++puzzle)
+        QVERIFY2(finishPuzzle(), qPrintable(QStringLiteral("the cup did not grow after picture %1").arg(puzzle)));
+    const QImage cupStage = shown_;
+    QVERIFY2(answer(true, false), "the question to go on to the song was not answered");
+    shown_ = waitForClient([&](const QImage& now) { return look(now, storyCell(1)) != look(cupStage, storyCell(1)); });
+    QVERIFY2(!shown_.isNull(), "the song stage did not show");
 
-    const QImage pictureA = look(*desktop_, client, storyCell(1));
-    const QImage pictureB = look(*desktop_, client, storyCell(7));
-    const QImage lineA = look(*desktop_, client, textCell(2));
-    const QImage lineB = look(*desktop_, client, textCell(8));
+    const QImage pictureA = look(shown_, storyCell(1));
+    const QImage pictureB = look(shown_, storyCell(7));
+    const QImage lineA = look(shown_, textCell(2));
+    const QImage lineB = look(shown_, textCell(8));
     QVERIFY(pictureA != pictureB);
     QVERIFY(lineA != lineB);
 
-    desktop_->drag(centre(client, storyCell(1)), centre(client, storyCell(7)));
-    QVERIFY(becomes(client, storyCell(1), is(pictureB)));
-    QVERIFY(becomes(client, storyCell(7), is(pictureA)));
+    QVERIFY(desktop_->drag(centre(client_, storyCell(1)), centre(client_, storyCell(7))));
+    shown_ = waitForClient(
+        [&](const QImage& now) { return look(now, storyCell(1)) == pictureB && look(now, storyCell(7)) == pictureA; });
+    QVERIFY2(!shown_.isNull(), "the pictures did not change places");
 
-    desktop_->drag(centre(client, textCell(8)), centre(client, textCell(2)));
-    QVERIFY(becomes(client, textCell(2), is(lineB)));
-    QVERIFY(becomes(client, textCell(8), is(lineA)));
+    QVERIFY(desktop_->drag(centre(client_, textCell(8)), centre(client_, textCell(2))));
+    shown_ = waitForClient(
+        [&](const QImage& now) { return look(now, textCell(2)) == lineB && look(now, textCell(8)) == lineA; });
+    QVERIFY2(!shown_.isNull(), "the lines did not change places");
 
     leaveTo(kEndButton);
 }
