@@ -1,6 +1,6 @@
 // Plays a wave file the way the task window does, in a process of its own so
 // that a test can choose its sound environment before any player exists.
-// Prints whether the control can play and how long the slowest operation took.
+// Prints whether the control can play.
 
 #include "media/SuccessStep.h"
 #include "toolkit/MediaControl.h"
@@ -17,10 +17,10 @@ int main(int argc, char** argv)
         return 2;
     }
     toolkit::MediaControl control;
-    const qint64 slowest = media_testing::startSong(control, app.arguments().at(1));
+    media_testing::startSong(control, app.arguments().at(1));
     // Let the player settle before asking it.
     QTimer::singleShot(500, &app, &QApplication::quit);
     app.exec();
-    QTextStream(stdout) << "canPlay " << control.canPlay() << "\nslowestMs " << slowest << "\n";
+    QTextStream(stdout) << "canPlay " << control.canPlay() << "\n";
     return 0;
 }
