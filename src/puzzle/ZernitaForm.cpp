@@ -2,9 +2,11 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "pictures/Captions.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
+#include "toolkit/Failure.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Picture.h"
 
@@ -153,6 +155,13 @@ void ZernitaForm::onLoad()
     board_.setPictureDirs(AppPath);
     for (int i = 0; i < kPictures; ++i)
         image(kPic1, i)->setPicture(loadPicture(board_.pieceFile(i, 0)));
+    // A parent may have given their own pictures captions of their own.
+    const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
+    if (!own.error.isEmpty())
+        fail(own.error);
+    for (int i = 0; i < kPictures; ++i)
+        frame(QStringLiteral("picramca1"), i)
+            ->setTitle(own.lines.at(i).isEmpty() ? pictureCaption(i) : own.lines.at(i));
     showChoiceScreen();
 }
 
