@@ -6,8 +6,6 @@
 #include "pictures/SlotWriter.h"
 #include "puzzle/PuzzleBoard.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace ownpictures {
@@ -57,10 +55,8 @@ bool isOwn(int slot)
 
 QString shownPicture(int slot)
 {
-    const QString own = ownFolder(slot) + assets::pieceFileName(0);
-    if (QFileInfo::exists(own))
-        return own;
-    return assets::path(assets::appPath(), puzzle::pictureFolder(choiceOf(slot))) + assets::pieceFileName(0);
+    return assets::locate(assets::path(assets::appPath(), puzzle::pictureFolder(choiceOf(slot)))
+                          + assets::pieceFileName(0));
 }
 
 QString designCaption(int slot)

@@ -19,7 +19,7 @@ constexpr int kLastSlot = 8;
 bool isSlot(int slot);
 // The folder of the slot's own files in the user's folder.
 QString ownFolder(int slot);
-// The slot's whole picture as the game shows it: the own one, else the installed one.
+// The slot's whole picture, found where the game finds it.
 QString shownPicture(int slot);
 bool isOwn(int slot);
 // The caption of the design and the one the user gave (empty when none).

@@ -69,7 +69,6 @@ QString findingsText(const QList<pictures::Finding>& findings)
 
 PicturesWindow::PicturesWindow(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Зернита: свои картинки"));
     setObjectName(QStringLiteral("PicturesWindow"));
     QPalette palette = this->palette();
     palette.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/builtin/background.jpg")));
@@ -192,6 +191,7 @@ void PicturesWindow::showSlots()
         tile.reset->setEnabled(mine);
     }
     pages_->setCurrentIndex(0);
+    setWindowTitle(QStringLiteral("Зернита: свои картинки"));
     if (!error.isEmpty())
         tell(error);
 }
@@ -221,6 +221,7 @@ void PicturesWindow::choosePhoto(int slot)
     updateDraft();
     updateCaptionNote();
     pages_->setCurrentIndex(1);
+    setWindowTitle(QStringLiteral("Зернита: свои картинки — картинка %1").arg(slot));
     crop_->setFocus();
 }
 
