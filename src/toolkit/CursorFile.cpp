@@ -32,6 +32,39 @@ private:
 
 const QString kTruncated = QStringLiteral("файл курсора обрезан");
 
+// Larger than any cursor X servers and desktops use; a larger one sent to the
+// X server breaks the connection at the first hover.
+constexpr qint64 kMaxCursorSide = 256;
+
+QString sizeProblem(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return QStringLiteral("файл курсора испорчен: неверный размер картинки");
+    if (width > kMaxCursorSide || height > kMaxCursorSide)
+        return QStringLiteral("курсор слишком велик (%1 × %2 точек, больше %3 × %3)")
+            .arg(width)
+            .arg(height)
+            .arg(kMaxCursorSide);
+    return {};
+}
+
+// The size stands in the PNG header, so a hostile picture is refused before
+// it is decoded.
+QString decodePng(const ByteReader& in, qint64 offset, qint64 size, QImage* out)
+{
+    if (size < 24)
+        return kTruncated;
+    if (in.bytes().mid(offset + 12, 4) != "IHDR")
+        return QStringLiteral("файл курсора испорчен: картинка PNG не читается");
+    const qint64 width = qFromBigEndian<quint32>(in.bytes().constData() + offset + 16);
+    const qint64 height = qFromBigEndian<quint32>(in.bytes().constData() + offset + 20);
+    if (QString problem = sizeProblem(width, height); !problem.isEmpty())
+        return problem;
+    if (!out->loadFromData(in.bytes().mid(offset, size), "PNG"))
+        return QStringLiteral("файл курсора испорчен: картинка PNG не читается");
+    return {};
+}
+
 struct Bitmap {
     qint64 offset;
     int width;
@@ -120,8 +153,8 @@ QString parseCursor(const QByteArray& bytes, CursorImage* cursor)
 
     QImage image;
     if (bytes.mid(offset, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
-        if (!image.loadFromData(bytes.mid(offset, size), "PNG"))
-            return QStringLiteral("файл курсора испорчен: картинка PNG не читается");
+        if (QString problem = decodePng(in, offset, size, &image); !problem.isEmpty())
+            return problem;
     } else {
         if (!in.has(offset, 40))
             return kTruncated;
@@ -131,9 +164,10 @@ QString parseCursor(const QByteArray& bytes, CursorImage* cursor)
         const int bitCount = in.u16(offset + 14);
         const quint32 compression = in.u32(offset + 16);
         const quint32 coloursUsed = in.u32(offset + 32);
-        if (headerSize < 40 || width <= 0 || width > 256 || doubledHeight <= 0 || doubledHeight > 512
-            || doubledHeight % 2 != 0)
+        if (headerSize < 40 || doubledHeight % 2 != 0)
             return QStringLiteral("файл курсора испорчен: неверный размер картинки");
+        if (QString problem = sizeProblem(width, doubledHeight / 2); !problem.isEmpty())
+            return problem;
         if (compression != 0)
             return QStringLiteral("файл курсора сжат, такой формат не поддерживается");
         if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
@@ -162,7 +196,7 @@ QCursor loadCursor(const QString& path)
     if (!QFileInfo::exists(located))
         problem = QStringLiteral("файл не найден");
     else if (!file.open(QIODevice::ReadOnly))
-        problem = QStringLiteral("файл не удаётся прочитать (%1)").arg(file.errorString());
+        problem = QStringLiteral("файл не удаётся прочитать");
     else
         problem = parseCursor(file.read(1 << 20), &cursor);
     if (!problem.isEmpty())

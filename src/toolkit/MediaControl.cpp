@@ -1,6 +1,7 @@
 #include "toolkit/MediaControl.h"
 
 #include "assets/AssetPaths.h"
+#include "toolkit/WaveHeader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,13 +24,6 @@ void writeToStandardError(const QString& problem)
     std::fflush(stderr);
 }
 
-// Every wave file begins "RIFF", four bytes of length, "WAVE".
-bool hasWaveHeader(QFile& file)
-{
-    const QByteArray header = file.read(12);
-    return header.size() == 12 && header.startsWith("RIFF") && header.sliced(8) == "WAVE";
-}
-
 // Checked before the player sees the file: the player reports a bad file only
 // later and in its own words.
 QString waveFileProblem(const QString& fileName)
@@ -42,8 +36,8 @@ QString waveFileProblem(const QString& fileName)
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return QStringLiteral("звуковой файл «%1» не читается").arg(fileName);
-    if (!hasWaveHeader(file))
-        return QStringLiteral("файл «%1» не является звуковым файлом WAVE").arg(fileName);
+    if (QString problem = waveProblem(file.read(kWaveHeadBytes), file.size()); !problem.isEmpty())
+        return QStringLiteral("файл «%1» %2").arg(fileName, problem);
     return {};
 }
 
@@ -172,13 +166,13 @@ void MediaControl::load()
     updateLook();
 }
 
-void MediaControl::setProblem(const QString& problem)
+void MediaControl::setProblem(const QString& problem, const QString& detail)
 {
     problem_ = problem;
     // Each further "open" of the same bad file meets the same problem; one
     // line on standard error tells it.
     if (!problem_.isEmpty() && problem_ != reportedProblem_) {
-        writeToStandardError(problem_);
+        writeToStandardError(detail.isEmpty() ? problem_ : problem_ + QStringLiteral(" (") + detail + QLatin1Char(')'));
         reportedProblem_ = problem_;
     }
     updateLook();
@@ -190,7 +184,9 @@ void MediaControl::playerFailed(const QString& text)
     // first one explains it.
     if (!canPlay())
         return;
-    setProblem(QStringLiteral("не удалось воспроизвести звуковой файл «%1»: %2").arg(openFile_, text));
+    // The player's own words are English: they are for the engineer, on
+    // standard error, and stay off the screen.
+    setProblem(QStringLiteral("не удалось воспроизвести звуковой файл «%1»: он испорчен").arg(openFile_), text);
     player_->stop();
 }
 

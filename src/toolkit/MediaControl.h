@@ -59,7 +59,8 @@ private:
 
     QString openingProblem() const;
     void load();
-    void setProblem(const QString& problem);
+    // detail: the player's own words, for standard error only.
+    void setProblem(const QString& problem, const QString& detail = {});
     void playerFailed(const QString& text);
     SoundPlayer::State state() const;
     QToolButton* addButton(QStyle::StandardPixmap icon, const QString& name, void (MediaControl::*action)());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtGlobal>
 
 namespace toolkit {
 namespace {
@@ -23,14 +24,45 @@ bool isJpeg(const QByteArray& bytes)
     return bytes.startsWith("\xFF\xD8");
 }
 
-// libjpeg treats a missing end as a warning and returns a half-grey picture;
-// a piece cut short must not pass for a good one.
-bool jpegIsComplete(const QByteArray& bytes)
+const QString kCutShort = QStringLiteral("файл обрезан или испорчен: картинка записана не до конца");
+
+// A piece cut short must not pass for a good one: the end marker is missing
+// from a file that was simply cut.
+bool jpegEndsWithItsMarker(const QByteArray& bytes)
 {
     qsizetype end = bytes.size();
     while (end > 2 && bytes.at(end - 1) == '\0')
         --end;
     return end >= 4 && bytes.at(end - 2) == '\xFF' && bytes.at(end - 1) == '\xD9';
+}
+
+// libjpeg treats damaged or missing image data as a warning and returns a
+// picture grey from there on; its warnings reach us only through Qt's message
+// handler, so they are caught there while a JPEG is decoded.
+class DecoderWarnings {
+public:
+    DecoderWarnings() : previous_(qInstallMessageHandler(&DecoderWarnings::note)) { count_ = 0; }
+    ~DecoderWarnings() { qInstallMessageHandler(previous_); }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    bool any() const { return count_ > 0; }
+
+private:
+    static void note(QtMsgType, const QMessageLogContext&, const QString&) { ++count_; }
+
+    static inline int count_ = 0;
+    QtMessageHandler previous_;
+};
+
+QString decodeJpeg(QImageReader& reader, QImage* image)
+{
+    const DecoderWarnings warnings;
+    if (!reader.read(image) || warnings.any()) {
+        *image = QImage();
+        return kCutShort;
+    }
+    return {};
 }
 
 QString readBytes(const QString& path, QByteArray* bytes)
@@ -41,7 +73,7 @@ QString readBytes(const QString& path, QByteArray* bytes)
     if (QFileInfo(path).isDir())
         return QStringLiteral("вместо файла лежит папка");
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("файл не удаётся прочитать (%1)").arg(file.errorString());
+        return QStringLiteral("файл не удаётся прочитать");
     if (file.size() > kMaxFileBytes)
         return QStringLiteral("файл слишком велик для картинки (%1 байт)").arg(file.size());
     *bytes = file.readAll();
@@ -57,6 +89,11 @@ QString readPicture(const QString& path, QImage* image)
     QByteArray bytes;
     if (QString problem = readBytes(path, &bytes); !problem.isEmpty())
         return problem;
+    return decodePicture(bytes, image);
+}
+
+QString decodePicture(QByteArray bytes, QImage* image)
+{
     if (unpacked::isUnpacked(bytes))
         return unpacked::decode(bytes, image);
 
@@ -68,10 +105,10 @@ QString readPicture(const QString& path, QImage* image)
         return QStringLiteral("файл не является картинкой или испорчен");
     if (size.width() > kMaxSide || size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
         return QStringLiteral("картинка слишком велика (%1 × %2 точек)").arg(size.width()).arg(size.height());
-    if (isJpeg(bytes) && !jpegIsComplete(bytes))
-        return QStringLiteral("файл обрезан: картинка записана не до конца");
+    if (isJpeg(bytes))
+        return jpegEndsWithItsMarker(bytes) ? decodeJpeg(reader, image) : kCutShort;
     if (!reader.read(image))
-        return QStringLiteral("картинка испорчена (%1)").arg(reader.errorString());
+        return QStringLiteral("картинка испорчена и не читается");
     return {};
 }
 

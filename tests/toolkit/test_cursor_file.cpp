@@ -1,3 +1,4 @@
+#include "support/DamagedFiles.h"
 #include "support/Failures.h"
 #include "toolkit/CursorFile.h"
 
@@ -90,6 +91,7 @@ class CursorFileTest : public QObject {
 private slots:
     void readsPictureAndHotSpot_data();
     void readsPictureAndHotSpot();
+    void readsAPngCursorUpToTheLargestSize();
     void refusesBrokenFiles_data();
     void refusesBrokenFiles();
     void loadingABrokenFileFailsNamingIt();
@@ -119,6 +121,14 @@ void CursorFileTest::readsPictureAndHotSpot()
     QCOMPARE(qAlpha(cursor.image.pixel(2, 20)), 0);
 }
 
+void CursorFileTest::readsAPngCursorUpToTheLargestSize()
+{
+    toolkit::CursorImage cursor;
+    QCOMPARE(toolkit::parseCursor(damaged::pngCursor(QSize(256, 256), QPoint(255, 3)), &cursor), QString());
+    QCOMPARE(cursor.image.size(), QSize(256, 256));
+    QCOMPARE(cursor.hotSpot, QPoint(255, 3));
+}
+
 void CursorFileTest::refusesBrokenFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -140,6 +150,16 @@ void CursorFileTest::refusesBrokenFiles_data()
     QTest::newRow("an icon") << icon << "не является курсором";
     QTest::newRow("hot spot outside") << hotSpotOutside << "вне картинки";
     QTest::newRow("compressed bitmap") << compressed << "сжат";
+    QTest::newRow("bitmap 512 x 512") << cursorFile(32, QPoint(3, 3), 512) << "слишком велик (512 × 512 точек";
+    // Sent to the X server at the first hover, it broke the connection.
+    QTest::newRow("PNG 2048 x 2048") << damaged::pngCursor(QSize(2048, 2048)) << "слишком велик (2048 × 2048 точек";
+    QTest::newRow("PNG 257 x 16") << damaged::pngCursor(QSize(257, 16)) << "слишком велик (257 × 16 точек";
+    QByteArray pngWithoutHeader = damaged::pngCursor(QSize(16, 16));
+    pngWithoutHeader.replace("IHDR", "JUNK");
+    QTest::newRow("PNG without its header") << pngWithoutHeader << "PNG не читается";
+    QByteArray pngClaimingNoWidth = damaged::pngCursor(QSize(16, 16));
+    qToBigEndian<quint32>(0, pngClaimingNoWidth.data() + 22 + 16);
+    QTest::newRow("PNG claiming no width") << pngClaimingNoWidth << "неверный размер";
 }
 
 void CursorFileTest::refusesBrokenFiles()

@@ -1,3 +1,4 @@
+#include "support/DamagedFiles.h"
 #include "support/Failures.h"
 #include "toolkit/Picture.h"
 #include "toolkit/UnpackedPicture.h"
@@ -100,6 +101,11 @@ void PictureTest::namesWhatIsWrong_data()
     QTest::newRow("zero bytes") << QByteArray() << true << "пуст";
     QTest::newRow("garbage") << QByteArray(2000, '\x13') << true << "не является картинкой";
     QTest::newRow("truncated JPEG") << good.left(good.size() * 2 / 3) << true << "обрезан";
+    // libjpeg only warns of these and hands back a picture grey from the cut on.
+    QTest::newRow("half, with the end marker put back")
+        << damaged::halfWithEndMarker(jpeg(256, 256)) << true << "обрезан";
+    QTest::newRow("header claims 4000 x 4000 over a short body")
+        << damaged::jpegClaiming(good, 4000, 4000) << true << "обрезан";
     QTest::newRow("header claims 60000 x 60000") << claimingSize(good, 60000) << true << "слишком велика";
     QTest::newRow("header claims 9000 x 9000") << claimingSize(good, 9000) << true << "слишком велика";
     const QByteArray unpacked = toolkit::unpacked::encode(gradient(16, 8));
