@@ -7,6 +7,7 @@
 // --builtin receives the pictures compiled into the windows.
 
 #include "appicon.h"
+#include "assets/TreeLayout.h"
 #include "cup.h"
 #include "cursor.h"
 #include "iconset.h"
@@ -34,56 +35,56 @@ using namespace artgen;
 namespace {
 
 struct PictureFolder {
-    const char* folder;  // relative to the tree
-    const char* scene;   // content/scenes/<scene>.scene
+    QString folder;  // relative to the tree
+    QString scene;   // content/scenes/<scene>.scene
     int columns;
     int rows;
 };
 
-// The eight pictures of the puzzle window and the ten story pictures.
-const PictureFolder kPictureFolders[] = {
-    {"imagin/animal/dog2", "dog2", 5, 7},
-    {"imagin/pflantz/zwet", "zwet", 5, 7},
-    {"imagin/animal/bose", "bose", 5, 7},
-    {"imagin/pflantz/zwet1", "zwet1", 5, 7},
-    {"imagin/pflantz/zwet3", "zwet3", 5, 7},
-    {"imagin/animal/dog1", "dog1", 5, 7},
-    {"imagin/animal/pingvin", "pingvin", 5, 7},
-    {"imagin/animal/dog3", "dog3", 5, 7},
-    {"kroko/img1", "kroko1", 5, 5},
-    {"kroko/img2", "kroko2", 5, 5},
-    {"kroko/img3", "kroko3", 5, 5},
-    {"kroko/img4", "kroko4", 5, 5},
-    {"kroko/img5", "kroko5", 5, 5},
-    {"kroko/img6", "kroko6", 5, 5},
-    {"kroko/img7", "kroko7", 5, 5},
-    {"kroko/img8", "kroko8", 5, 5},
-    {"kroko/img9", "kroko9", 5, 5},
-    {"kroko/img10", "kroko10", 5, 5},
-};
+// The eight pictures of the puzzle window, each drawn from the scene of its
+// folder's name, and the ten story pictures, from kroko1 … kroko10.
+QList<PictureFolder> pictureFolders()
+{
+    QList<PictureFolder> folders;
+    for (const layout::PuzzlePicture& picture : layout::kPuzzlePictures)
+        folders.append({layout::relativePath(picture), picture.name.toString(), 5, 7});
+    for (int k = 1; k <= layout::kStoryPictures; ++k)
+        folders.append({layout::relativePath(k), QStringLiteral("kroko%1").arg(k), 5, 5});
+    return folders;
+}
 
-const char* const kTreeRoots[] = {"cursor", "ideaimg", "imagin", "kroko"};
+const QList<PictureFolder> kPictureFolders = pictureFolders();
+
+QString ideaFile(QStringView name)
+{
+    return layout::relativePath({layout::kIdeaFolder, name});
+}
 
 // Menu buttons in the tree: z11 … z44 normal, z111 … z444 lit, sized to
 // their cells in pixels.
 QString buttonFile(int index, bool lit)
 {
     const QString digit = QString::number(index + 1);
-    return QStringLiteral("ideaimg/z") + digit.repeated(lit ? 3 : 2) + QStringLiteral(".jpg");
+    return ideaFile(QLatin1Char('z') + digit.repeated(lit ? 3 : 2) + QStringLiteral(".jpg"));
 }
 
 QString cupStageFile(int stage)
 {
-    return QStringLiteral("ideaimg/") + QString::number(stage).repeated(2) + QStringLiteral(".jpg");
+    return ideaFile(QString::number(stage).repeated(2) + QStringLiteral(".jpg"));
+}
+
+QString handCursorFile()
+{
+    return layout::relativePath({layout::kCursorFolder, layout::kHandCursorFile});
 }
 
 // Every file of the tree, relative to it.
 QSet<QString> expectedTree()
 {
     QSet<QString> files;
-    files.insert(QStringLiteral("cursor/h_point.cur"));
-    files.insert(QStringLiteral("ideaimg/3405m.wav"));
-    files.insert(QStringLiteral("ideaimg/3405m.lrc"));
+    files.insert(handCursorFile());
+    files.insert(ideaFile(layout::kSongFile));
+    files.insert(ideaFile(layout::kLyricsFile));
     for (int i = 0; i < kMenuButtons; ++i) {
         files.insert(buttonFile(i, false));
         files.insert(buttonFile(i, true));
@@ -92,7 +93,7 @@ QSet<QString> expectedTree()
         files.insert(cupStageFile(k));
     for (const PictureFolder& f : kPictureFolders)
         for (int n = 0; n <= f.columns * f.rows; ++n)
-            files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.folder)).arg(n));
+            files.insert(QStringLiteral("%1/%2.jpg").arg(f.folder).arg(n));
     return files;
 }
 
@@ -100,8 +101,8 @@ QSet<QString> expectedTree()
 void removeStrays(const QString& tree, const QSet<QString>& expected)
 {
     const QDir root(tree);
-    for (const char* top : kTreeRoots) {
-        QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    for (QStringView top : layout::kTopFolders) {
+        QDirIterator it(root.filePath(top.toString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             if (!expected.contains(root.relativeFilePath(path)))
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
         QHash<QString, Scene> scenes;
         QStringList sceneNames = {QStringLiteral("title"), QStringLiteral("background")};
         for (const PictureFolder& f : kPictureFolders)
-            sceneNames.append(QLatin1String(f.scene));
+            sceneNames.append(f.scene);
         QStringList iconNames;
         for (const QString& name : sceneNames) {
             const Scene scene = loadScene(content.filePath(QStringLiteral("scenes/%1.scene").arg(name)));
@@ -221,10 +222,9 @@ int main(int argc, char** argv)
         OutputSet out;
         QList<Job> jobs;
         for (const PictureFolder& f : kPictureFolders) {
-            jobs.append({QLatin1String(f.folder), [&, f] {
-                             const QImage picture
-                                 = renderScene(scenes.value(QLatin1String(f.scene)), canvasOf(f), icons);
-                             out.addPuzzle(treeFile(QLatin1String(f.folder)), picture, f.columns, f.rows);
+            jobs.append({f.folder, [&, f] {
+                             const QImage picture = renderScene(scenes.value(f.scene), canvasOf(f), icons);
+                             out.addPuzzle(treeFile(f.folder), picture, f.columns, f.rows);
                          }});
         }
         jobs.append({QStringLiteral("menu"), [&] {
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
         jobs.append({QStringLiteral("cursor"), [&] {
                          QPoint hotSpot;
                          const QImage hand = drawHandCursor(&hotSpot);
-                         out.add(treeFile(QStringLiteral("cursor/h_point.cur")), encodeCursor(hand, hotSpot));
+                         out.add(treeFile(handCursorFile()), encodeCursor(hand, hotSpot));
                      }});
         jobs.append({QStringLiteral("icon"), [&] {
                          const QByteArray svg = drawAppIconSvg(iconSet.svg(QStringLiteral("crocodile")));
@@ -263,11 +263,11 @@ int main(int argc, char** argv)
                              out.add(builtinFile(QStringLiteral("icon-%1.png").arg(side)), appIconPng(svg, side));
                      }});
         jobs.append({QStringLiteral("song"),
-                     [&] { out.add(treeFile(QStringLiteral("ideaimg/3405m.wav")), encodeWav(synthesise(score))); }});
+                     [&] { out.add(treeFile(ideaFile(layout::kSongFile)), encodeWav(synthesise(score))); }});
         jobs.append({QStringLiteral("texts"), [&] {
                          out.add(builtinFile(QStringLiteral("song_lines.txt")),
                                  (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-                         out.add(treeFile(QStringLiteral("ideaimg/3405m.lrc")), encodeLyrics(score));
+                         out.add(treeFile(ideaFile(layout::kLyricsFile)), encodeLyrics(score));
                          out.add(builtinFile(QStringLiteral("fluent-emoji-LICENSE.txt")), licence.toUtf8());
                      }});
 
