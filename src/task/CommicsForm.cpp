@@ -3,6 +3,7 @@
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
 #include "task/CommicsDesign.h"
+#include "task/SingAlong.h"
 #include "toolkit/Controls.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
@@ -38,6 +39,16 @@ void startPictureDrag(const ImageCell* cell, DataObject& data, DropEffect& allow
     data.clear();
     if (!cell->isEmpty())
         data.setPicture(cell->picture());
+}
+
+// The cell that shows song line or story picture `entry`: the orders are
+// permutations, so there is always one.
+int cellShowing(const CommicsState::Numbers11& order, int entry)
+{
+    int cell = 0;
+    while (cell < kStories - 1 && order[cell] != entry)
+        ++cell;
+    return cell;
 }
 
 void startTextDrag(const TextBox* box, DataObject& data, DropEffect& allowed)
@@ -113,6 +124,13 @@ void CommicsForm::wireSongStage()
         setUpDrags(textCell(i), lineDrags);
     }
     connect(button(kEndButton), &QPushButton::clicked, this, &CommicsForm::EndButton_Click);
+    singAlong_ = new SingAlong(
+        soundControl(),
+        {
+            .box = [this](int line) { return textCell(cellShowing(state().TextOrder, line)); },
+            .frame
+            = [this](int line) { return frame(kImageFrame, imageFrameIndex(cellShowing(state().PictureOrder, line))); },
+        });
 }
 
 void CommicsForm::setUpDrags(Cell* cell, DragArray* drags)
@@ -281,8 +299,10 @@ void CommicsForm::acceptDrop(int target, DropEffect& effect)
 void CommicsForm::storyDragComplete(int source, DropEffect effect, void (CommicsForm::*exchange)(int, int))
 {
     const int target = state().DropIndex;
-    if (effect == DropEffect::Move && target != source)
+    if (effect == DropEffect::Move && target != source) {
         (this->*exchange)(source, target);
+        singAlong_->follow();  // the line being sung may have moved
+    }
     task_.RigthtCommics();
     EndHistori();
 }
@@ -317,6 +337,10 @@ void CommicsForm::playSong()
     sound->setDeviceType(QStringLiteral("WaveAudio"));
     sound->setFileName(task_.songPath());
     sound->setCommand(QStringLiteral("open"));
+    QStringList lines;
+    for (int k = 0; k < kStories; ++k)
+        lines << state().SongLines[k];
+    singAlong_->load(task_.songPath(), lines);
     sound->setCommand(QStringLiteral("play"));
     label(kLbSound)->show();
     sound->show();

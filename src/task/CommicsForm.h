@@ -4,6 +4,8 @@
 #include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +15,8 @@ class ImageCell;
 class MediaControl;
 class TextBox;
 }  // namespace toolkit
+
+class SingAlong;
 
 // The song task window: first ten cup puzzles, then the song to arrange.
 // It shows what its task decides and asks the player the task's questions.
@@ -71,4 +75,5 @@ private:
 
     CommicsTask task_;
     QString appFolder_;
+    QPointer<SingAlong> singAlong_;
 };

@@ -168,8 +168,17 @@ TextBox::TextBox(int index, QWidget* parent) : Cell(index, parent)
 void TextBox::setText(const QString& text)
 {
     text_ = text;
+    sung_ = {};
     update();
     contentChanged();
+}
+
+void TextBox::setSung(const SungText& sung)
+{
+    if (sung == sung_)
+        return;
+    sung_ = sung;
+    update();
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
@@ -177,7 +186,7 @@ void TextBox::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(contentsRect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
+    paintSungText(painter, contentsRect().adjusted(4, 2, -4, -2), text_, sung_, palette().color(QPalette::Text));
     paintCursorMarks(painter);
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "toolkit/SungText.h"
+
 #include <functional>
 
 class QPainter;
@@ -117,6 +119,9 @@ public:
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    // How far the sing-along has come through the text; a new text clears it.
+    void setSung(const SungText& sung);
+    const SungText& sung() const { return sung_; }
     bool isEmpty() const override { return text_.isEmpty(); }
 
 protected:
@@ -124,6 +129,7 @@ protected:
 
 private:
     QString text_;
+    SungText sung_;
 };
 
 // A push button whose caption wraps onto several lines, as the windows'

@@ -133,8 +133,10 @@ void MediaControl::stop()
 
 void MediaControl::rewind()
 {
-    if (canPlay())
-        player_->setPosition(0);
+    if (!canPlay())
+        return;
+    player_->setPosition(0);
+    emit playbackChanged();
 }
 
 void MediaControl::close()
@@ -214,6 +216,7 @@ void MediaControl::updateLook()
     mutedSign_->setVisible(!problem_.isEmpty());
     mutedSign_->setToolTip(problem_);
     setToolTip(problem_);
+    emit playbackChanged();
 }
 
 }  // namespace toolkit

@@ -49,6 +49,11 @@ public:
     // Why the control cannot play, in Russian; empty when nothing is wrong.
     QString problem() const { return problem_; }
 
+signals:
+    // Playing began or halted, or the position jumped: whoever follows the
+    // position reads it anew.
+    void playbackChanged();
+
 private:
     void open();
     void play();

@@ -1,0 +1,315 @@
+// The sing-along in the song stage: the words light up as the song plays on
+// the private sound server, stop with it and start again with it, follow a
+// line the child moves, and stay dark without harm when the timings are bad.
+#include "task/TaskWindow.h"
+
+#include "assets/AssetPaths.h"
+#include "task/SingAlong.h"
+#include "task/SongTimings.h"
+#include "toolkit/MediaControl.h"
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+using namespace commics;
+using toolkit::Answer;
+
+namespace {
+
+// One frame of a picture that moves smoothly (25 a second).
+constexpr qint64 kFrameMs = 40;
+
+bool hasSoundDevice()
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
+#define REQUIRE_SOUND_DEVICE() \
+    if (!hasSoundDevice())     \
+        QSKIP("no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
+
+int cellShowing(const CommicsState::Numbers11& order, int entry)
+{
+    int cell = 0;
+    while (order[cell] != entry)
+        ++cell;
+    return cell;
+}
+
+// A task window in its song stage, arranged right and the praise answered.
+class SungStage {
+public:
+    explicit SungStage(const QString& appFolder = {}) : game(appFolder)
+    {
+        game.open();
+        reachSongStage(game, answers);
+    }
+
+    void solve(Answer praise)
+    {
+        arrange(game, kCommicsImage, game.state().PictureOrder);
+        answers.reply({praise});
+        arrange(game, kHistoriText, game.state().TextOrder);
+    }
+
+    toolkit::MediaControl* sound() { return qobject_cast<toolkit::MediaControl*>(game.task().control(kWavMMC)); }
+    void press(const QString& button)
+    {
+        for (QToolButton* b : sound()->findChildren<QToolButton*>())
+            if (b->accessibleName() == button)
+                b->click();
+    }
+    toolkit::TextBox* box(int line) { return game.line(cellShowing(game.state().TextOrder, line)); }
+    QGroupBox* frame(int line)
+    {
+        return game.task().frame(kImageFrame, imageFrameIndex(cellShowing(game.state().PictureOrder, line)));
+    }
+    QWidget* glow() { return game.task().frame(kBoutHistoriFrame)->findChild<QWidget*>(kFrameGlowName); }
+    bool glowsAround(int line)
+    {
+        return glow() && glow()->isVisible() && glow()->geometry().contains(frame(line)->geometry());
+    }
+    int litBoxes()
+    {
+        int lit = 0;
+        for (int i = 0; i < kStories; ++i)
+            lit += !game.line(i)->sung().isEmpty();
+        return lit;
+    }
+
+    ScriptedAnswers answers;
+    TaskGame game;
+};
+
+singalong::SongTimings songTimings()
+{
+    QString problem;
+    singalong::SongTimings timings
+        = singalong::SongTimings::read(assets::path(assets::appPath(), QStringLiteral("\\ideaimg\\3405m.lrc")),
+                                       readSongLines(QStringLiteral(":/builtin/song_lines.txt")), &problem);
+    if (!problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    return timings;
+}
+
+// What the program writes to standard error while action runs.
+template <class Action>
+QString standardErrorOf(Action&& action)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QStringLiteral("no temporary file");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    action();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+// Which pixels carry ink, whatever its colour.
+QImage inkOf(const QImage& picture)
+{
+    QImage ink(picture.size(), QImage::Format_Mono);
+    const QRgb paper = picture.pixel(picture.width() / 2, 3);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink.setPixel(x, y, picture.pixel(x, y) != paper);
+    return ink;
+}
+
+}  // namespace
+
+class SingAlongStageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void wordsKeepTheirPlaceWhenLit();
+    void firstLineLightsOnTime();
+    void pauseFreezesTheWords();
+    void backToTheStartClearsThem();
+    void theLightFollowsAMovedLine();
+    void badTimingsLeaveTheSongDark_data();
+    void badTimingsLeaveTheSongDark();
+};
+
+void SingAlongStageTest::cleanup()
+{
+    TaskGame::settle();
+}
+
+// Only colours change as the song goes on: a child reading along must not
+// see the words jump.
+void SingAlongStageTest::wordsKeepTheirPlaceWhenLit()
+{
+    toolkit::TextBox box(0, nullptr);
+    box.resize(129, 49);
+    box.setText(QStringLiteral("Крокодильчик — добрый друг,"));
+    const QImage plain = box.grab().toImage();
+    box.setSung({int(box.text().size()), 0, 0, 0});
+    const QImage sung = box.grab().toImage();
+    QVERIFY(inkOf(sung) == inkOf(plain));
+    QVERIFY2(sung != plain, "the sung words look as before");
+
+    box.setSung({4, 0, 3, 1});
+    const QImage marked = box.grab().toImage();
+    QVERIFY2(inkOf(marked) != inkOf(plain), "no mark under the syllable");
+    box.setText(QStringLiteral("Ау"));
+    QVERIFY2(box.sung().isEmpty(), "a new line kept the light of the old one");
+}
+
+// The first line lights when its first syllable is sung, not a frame later,
+// and its story picture glows with it.
+void SingAlongStageTest::firstLineLightsOnTime()
+{
+    REQUIRE_SOUND_DEVICE()
+    const singalong::SongTimings timings = songTimings();
+    QVERIFY(!timings.isEmpty());
+    const qint64 firstLine = timings.lines().first().startMs;
+    SungStage stage;
+    stage.solve(Answer::Yes);
+    toolkit::MediaControl* sound = stage.sound();
+    QTRY_VERIFY_WITH_TIMEOUT(sound->isPlaying(), 10000);
+    toolkit::TextBox* box = stage.box(0);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (box->sung().isEmpty()) {
+        QVERIFY2(
+            sound->position() <= firstLine + kFrameMs,
+            qPrintable(
+                QStringLiteral("still dark at %1 ms; the line begins at %2 ms").arg(sound->position()).arg(firstLine)));
+        QVERIFY2(waited.elapsed() < firstLine + 10000, "the song does not move on");
+        QTest::qWait(1);
+    }
+    QVERIFY(sound->position() >= firstLine);
+    QCOMPARE(box->sung().markBegin, 0);
+    QVERIFY(box->sung().sung > 0);
+    QCOMPARE(stage.litBoxes(), 1);
+    QVERIFY(stage.glowsAround(0));
+}
+
+void SingAlongStageTest::pauseFreezesTheWords()
+{
+    REQUIRE_SOUND_DEVICE()
+    SungStage stage;
+    stage.solve(Answer::Yes);
+    toolkit::TextBox* box = stage.box(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!box->sung().isEmpty(), 15000);
+
+    stage.press(QStringLiteral("Пауза"));
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
+    const toolkit::SungText frozen = box->sung();
+    const qint64 position = stage.sound()->position();
+    // Longer than the longest note of the line: playing on, the light would move.
+    QTest::qWait(1500);
+    QCOMPARE(stage.sound()->position(), position);
+    QVERIFY(box->sung() == frozen);
+    QVERIFY(stage.glowsAround(0));
+
+    stage.press(QStringLiteral("Играть"));
+    QTRY_VERIFY_WITH_TIMEOUT(!(box->sung() == frozen), 5000);
+    QVERIFY(box->sung().sung >= frozen.sung);
+}
+
+void SingAlongStageTest::backToTheStartClearsThem()
+{
+    REQUIRE_SOUND_DEVICE()
+    SungStage stage;
+    stage.solve(Answer::Yes);
+    QTRY_VERIFY_WITH_TIMEOUT(stage.litBoxes() == 1, 15000);
+
+    stage.press(QStringLiteral("В начало"));
+    QCOMPARE(stage.litBoxes(), 0);
+    QVERIFY(!stage.glow()->isVisible());
+    QVERIFY(stage.sound()->isPlaying());
+    // The song goes on from its start, and its first line lights again.
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.box(0)->sung().isEmpty(), 15000);
+
+    stage.press(QStringLiteral("Стоп"));
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
+    QCOMPARE(stage.litBoxes(), 0);
+    QVERIFY(!stage.glow()->isVisible());
+}
+
+// The child may go on arranging while the song plays: the light stays with
+// the line and its picture, wherever they are put.
+void SingAlongStageTest::theLightFollowsAMovedLine()
+{
+    REQUIRE_SOUND_DEVICE()
+    SungStage stage;
+    stage.solve(Answer::Yes);
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.box(0)->sung().isEmpty(), 15000);
+    stage.press(QStringLiteral("Пауза"));
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
+    const toolkit::SungText lit = stage.box(0)->sung();
+
+    dragTo(stage.game.line(0), stage.game.line(7));
+    QCOMPARE(stage.game.line(7)->text(), stage.game.state().SongLines[0]);
+    QVERIFY(stage.game.line(7)->sung() == lit);
+    QCOMPARE(stage.litBoxes(), 1);
+
+    dragTo(stage.game.story(0), stage.game.story(7));
+    QVERIFY(stage.glowsAround(0));
+    QCOMPARE(stage.frame(0), stage.game.task().frame(kImageFrame, imageFrameIndex(7)));
+}
+
+void SingAlongStageTest::badTimingsLeaveTheSongDark_data()
+{
+    QTest::addColumn<QByteArray>("timings");  // empty: no file
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("не найден");
+    QTest::newRow("not UTF-8") << QByteArray("[00:04.29]\xD1\xEE\xEB\xED\xF6\xE5\n")
+                               << QStringLiteral("не в кодировке UTF-8");
+    QTest::newRow("10 MB") << QByteArray(10 * 1024 * 1024, '\n') << QStringLiteral("больше 64 КБ");
+    QTest::newRow("marks out of order") << QByteArray("[00:04.29]<00:05.00>Солн<00:04.82>це\n")
+                                        << QStringLiteral("не по порядку");
+}
+
+// The game plays on; one line on standard error says why nothing lights up,
+// however often the song is started.
+void SingAlongStageTest::badTimingsLeaveTheSongDark()
+{
+    QFETCH(QByteArray, timings);
+    QFETCH(QString, problem);
+    QTemporaryDir copy;
+    copyAssetTree(copy.path());
+    const QString path = copy.filePath(QStringLiteral("ideaimg/3405m.lrc"));
+    QVERIFY(QFile::remove(path));
+    if (!timings.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(timings);
+    }
+
+    SungStage stage(copy.path());
+    const QString written = standardErrorOf([&] {
+        stage.solve(Answer::Yes);
+        stage.answers.reply({Answer::Yes});
+        dragTo(stage.game.story(0), stage.game.story(0));  // praised again, and Yes once more
+    });
+    QCOMPARE(stage.answers.asked.size(), 2);
+    QVERIFY(stage.game.task().isVisible());
+    QVERIFY(stage.game.state().TaskDone);
+    QCOMPARE(stage.litBoxes(), 0);
+    const QStringList lines = written.split(QLatin1Char('\n')).filter(QStringLiteral("подсвечива"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(problem), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(path), qPrintable(lines.first()));
+}
+
+QTEST_MAIN(SingAlongStageTest)
+#include "test_sing_along_stage.moc"
