@@ -4,6 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The benchmarks are built, never run, so that they keep compiling.
+cmake -S . -B build -DZERNITA_BENCHMARKS=ON >/dev/null
+cmake --build build
+
+# Ninja orders some steps on its own that other generators need spelled out:
+# build the game once with Unix Makefiles, in parallel, so a missing
+# dependency shows here and not on a contributor's machine.
+cmake -S . -B build-make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-make --target zernita -j2 >/dev/null
 
 if [ -x scripts/sound-server.sh ]; then
     trap 'scripts/sound-server.sh stop' EXIT

@@ -68,7 +68,6 @@ CellKeys::CellKeys(Setup setup, QWidget* window)
             cell->setFocusPolicy(Qt::StrongFocus);
             cell->installEventFilter(this);
             cell->setDescription([this, n] { return setup_.describe(n); });
-            connect(cell, &Cell::mouseDown, this, [cell] { setKeyboardFocusShown(cell, false); });
             connect(cell, &Cell::tapped, this, [this, cell] { tapped(cell); });
             connect(cell, &Cell::pressedByReader, this, [this, cell] { pressedByReader(cell); });
         }
@@ -85,10 +84,8 @@ bool CellKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         // A click beside the cells puts the piece in hand back.
-        if (event->type() == QEvent::MouseButtonPress) {
-            setKeyboardFocusShown(window_, false);
+        if (event->type() == QEvent::MouseButtonPress)
             putBack();
-        }
         return false;
     }
     switch (event->type()) {
@@ -112,7 +109,6 @@ bool CellKeys::keyPressed(int key, Qt::KeyboardModifiers modifiers)
     const std::optional<CursorKey> cursorKey = toolkit::cursorKey(key, modifiers);
     if (!cursorKey)
         return false;
-    setKeyboardFocusShown(window_, true);
     apply(cursor_.press(*cursorKey));
     return true;
 }
