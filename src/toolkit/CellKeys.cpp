@@ -68,6 +68,7 @@ CellKeys::CellKeys(Setup setup, QWidget* window)
             cell->setFocusPolicy(Qt::StrongFocus);
             cell->installEventFilter(this);
             cell->setDescription([this, n] { return setup_.describe(n); });
+            connect(cell, &Cell::mouseDown, this, [cell] { setKeyboardFocusShown(cell, false); });
             connect(cell, &Cell::tapped, this, [this, cell] { tapped(cell); });
             connect(cell, &Cell::pressedByReader, this, [this, cell] { pressedByReader(cell); });
         }
@@ -84,8 +85,10 @@ bool CellKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         // A click beside the cells puts the piece in hand back.
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            setKeyboardFocusShown(window_, false);
             putBack();
+        }
         return false;
     }
     switch (event->type()) {
@@ -109,6 +112,7 @@ bool CellKeys::keyPressed(int key, Qt::KeyboardModifiers modifiers)
     const std::optional<CursorKey> cursorKey = toolkit::cursorKey(key, modifiers);
     if (!cursorKey)
         return false;
+    setKeyboardFocusShown(window_, true);
     apply(cursor_.press(*cursorKey));
     return true;
 }

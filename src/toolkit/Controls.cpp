@@ -50,7 +50,7 @@ void Cell::paintCursorMarks(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(6, 6, -7, -7));
     }
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, rect());
 }
 
@@ -152,7 +152,7 @@ void ImageCell::paintEvent(QPaintEvent* event)
         }
     }
     QFrame::paintEvent(event);
-    if (isHeld() || hasFocus()) {
+    if (isHeld() || showsFocusRing(this)) {
         QPainter painter(this);
         paintCursorMarks(painter);
     }
@@ -202,8 +202,14 @@ void Button::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, rect().adjusted(2, 2, -2, -2));
+}
+
+void Button::mousePressEvent(QMouseEvent* event)
+{
+    setKeyboardFocusShown(this, false);
+    QPushButton::mousePressEvent(event);
 }
 
 void Button::keyPressEvent(QKeyEvent* event)
@@ -213,6 +219,21 @@ void Button::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+bool showsFocusRing(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void setKeyboardFocusShown(QWidget* widget, bool shown)
+{
+    QWidget* window = widget->window();
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange) == shown)
+        return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange, shown);
+    if (QWidget* focus = window->focusWidget())
+        focus->update();
 }
 
 void paintFocusRing(QPainter& painter, const QRect& rect)

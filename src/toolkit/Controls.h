@@ -143,7 +143,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
+
+// The focus shows its ring while the player uses the keys, and not after a
+// click or a drag, so that the mouse player sees the game as it always was.
+// The mark is the window's own keyboard-focus attribute, which Qt also sets
+// when Tab moves the focus.
+bool showsFocusRing(const QWidget* widget);
+void setKeyboardFocusShown(QWidget* widget, bool shown);
 
 // The two-colour ring of the keyboard focus, drawn just inside rect: dark
 // outside, light inside, so that one of them stands out on any picture.
