@@ -10,19 +10,30 @@ builtin=$build/builtin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The tree's names, from the header that spells them for the game.
+layout=$(dirname "$0")/../src/assets/TreeLayout.h
+name() {
+    sed -n "s/^inline constexpr QStringView $1 = u\"\(.*\)\";.*/\1/p" "$layout"
+}
+cursors=$(name kCursorFolder)
+ideas=$(name kIdeaFolder)
+stories=$tree/$(name kStoryFolder)/$(name kStoryPicturePrefix)
+
+# The puzzle's pictures in the order of its choice screen.
 pictures=()
-for p in imagin/animal/dog2 imagin/pflantz/zwet imagin/animal/bose imagin/pflantz/zwet1 \
-         imagin/pflantz/zwet3 imagin/animal/dog1 imagin/animal/pingvin imagin/animal/dog3; do
-    pictures+=("$tree/$p/0.jpg")
-done
-montage -label '%d' "${pictures[@]}" -tile 8x -geometry 320x448+6+6 "$work/puzzles.png"
-montage -label '%d' "$tree"/kroko/img{1..10}/0.jpg -tile 5x -geometry 320x320+6+6 "$work/story.png"
+while read -r kind picture; do
+    pictures+=("$tree/$(name kPictureFolder)/$(name "$kind")/$picture")
+done < <(grep -o '{k[A-Za-z]*, u"[^"]*"}' "$layout" | sed 's/{\(k[A-Za-z]*\), u"\(.*\)"}/\1 \2/')
+[ ${#pictures[@]} -eq 8 ] || { echo "contact-sheet.sh: found ${#pictures[@]} puzzle pictures in $layout" >&2; exit 1; }
+
+montage -label '%d' "${pictures[@]/%//0.jpg}" -tile 8x -geometry 320x448+6+6 "$work/puzzles.png"
+montage -label '%d' "$stories"{1..10}/0.jpg -tile 5x -geometry 320x320+6+6 "$work/story.png"
 # Two pictures as a child meets them: the pieces apart.
-montage "$tree"/imagin/animal/dog2/{1..35}.jpg -tile 5x -geometry +3+3 "$work/pieces1.png"
-montage "$tree"/kroko/img1/{1..25}.jpg -tile 5x -geometry +3+3 "$work/pieces2.png"
-montage "$tree"/ideaimg/{11,22,33,44,55,66,77,88,99,1010}.jpg -tile 5x -geometry +4+4 "$work/cup.png"
-montage "$tree"/ideaimg/z{11,111,22,222,33,333,44,444}.jpg -tile 2x -geometry +4+4 "$work/buttons.png"
-convert "$tree/cursor/h_point.cur" -scale 800% -background '#6a9' -flatten "$work/cursor.png"
+montage "${pictures[0]}"/{1..35}.jpg -tile 5x -geometry +3+3 "$work/pieces1.png"
+montage "$stories"1/{1..25}.jpg -tile 5x -geometry +3+3 "$work/pieces2.png"
+montage "$tree/$ideas"/{11,22,33,44,55,66,77,88,99,1010}.jpg -tile 5x -geometry +4+4 "$work/cup.png"
+montage "$tree/$ideas"/z{11,111,22,222,33,333,44,444}.jpg -tile 2x -geometry +4+4 "$work/buttons.png"
+convert "$tree/$cursors/$(name kHandCursorFile)" -scale 800% -background '#6a9' -flatten "$work/cursor.png"
 # The menu's unpacked pictures: a 12-byte header (ZPIX, width, height), then
 # little-endian 0xffRRGGBB pixels, which ImageMagick reads as BGRA.
 unpack() {
