@@ -2,7 +2,9 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "game/CellNames.h"
 #include "pictures/Captions.h"
+#include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
@@ -144,6 +146,43 @@ void ZernitaForm::wire()
     connect(button(QStringLiteral("ReloadButton")), &QPushButton::clicked, this, &ZernitaForm::ReloadButton_Click);
     connect(button(QStringLiteral("ResetButton")), &QPushButton::clicked, this, &ZernitaForm::ResetButton_Click);
     connect(button(QStringLiteral("AutoButton")), &QPushButton::clicked, this, &ZernitaForm::AutoButton_Click);
+    wireKeys();
+}
+
+void ZernitaForm::wireKeys()
+{
+    auto* choice = new CellKeys(
+        {
+            .areas = {{game::AreaRole::Activate, 4, 2, 0, 0}},
+            .cellAt = [this](int n) -> Cell* { return image(kPic1, n); },
+            .move = [](int, int) { return false; },
+            .describe =
+                [this](int n) {
+                    return QStringLiteral("Картинка «%1»").arg(frame(QStringLiteral("picramca1"), n)->title());
+                },
+        },
+        window());
+    connect(choice, &CellKeys::activated, this, &ZernitaForm::pic1_Click);
+    // Escape goes back to the menu, as the close box does.
+    connect(choice, &CellKeys::cancelled, window(), &QWidget::close);
+
+    boardKeys_
+        = new CellKeys({
+                           .areas = {{game::AreaRole::Pieces, kColumns, kBoardCells / kColumns, 0, 0},
+                                     {game::AreaRole::Pieces, 4, kSpareCells / 4, kBoardCells, 0}},
+                           .cellAt = [this](int n) -> Cell* { return image(kP1, n); },
+                           .move = [this](int from, int to) { return drag_->place(image(kP1, from), image(kP1, to)); },
+                           .describe = [this](int n) { return game::pieceCellName(board_.pieces(), n); },
+                       },
+                       window());
+}
+
+// A new deal, the assembled view or the other screen: the piece in hand goes
+// back before its cell changes.
+void ZernitaForm::putPieceBack()
+{
+    if (boardKeys_)
+        boardKeys_->putBack();
 }
 
 void ZernitaForm::onLoad()
@@ -175,6 +214,7 @@ void ZernitaForm::onUnload()
 
 void ZernitaForm::showChoiceScreen()
 {
+    putPieceBack();
     frame(QStringLiteral("ErstFrame"))->setVisible(true);
     frame(QStringLiteral("GenFrame"))->setVisible(false);
     setCaption(QStringLiteral("Выбери картинку"));
@@ -196,6 +236,7 @@ void ZernitaForm::pic1_Click(int index)
 
 void ZernitaForm::ReloadButton_Click()
 {
+    putPieceBack();
     std::int16_t nomer = board_.PictureNo;
     board_.LoadZernitaPicture(nomer);
 }
@@ -207,6 +248,7 @@ void ZernitaForm::ResetButton_Click()
 
 void ZernitaForm::AutoButton_Click()
 {
+    putPieceBack();
     board_.AssembledView();
     LoadMasage();
 }

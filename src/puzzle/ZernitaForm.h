@@ -5,9 +5,14 @@
 #include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
+
+namespace toolkit {
+class CellKeys;
+}
 
 // The picture puzzle window: a choice screen of eight pictures and a board
 // screen on which the chosen picture's pieces are put back in place by
@@ -55,10 +60,14 @@ private:
     void pieceDragComplete(int source, toolkit::DropEffect effect);
     bool takesPiece(int target, const toolkit::DataObject& data) const;
 
+    void wireKeys();
     void showChoiceScreen();
+    void putPieceBack();
 
     ClockRandom clock_;
     std::unique_ptr<Cells> cells_;
     puzzle::PuzzleBoard board_;
     toolkit::DragArray* drag_;
+    // The keys of the board screen, while the window is loaded.
+    QPointer<toolkit::CellKeys> boardKeys_;
 };
