@@ -64,9 +64,26 @@ QRect fittedCrop(QRect wanted, QSize photo)
     return crop;
 }
 
+namespace {
+
+// The crop as an image that shares the photo's pixels: a 12-megapixel photo
+// need not be copied to be scaled down. Valid while the photo is.
+QImage cropView(const QImage& photo, QRect crop)
+{
+    if (photo.depth() < 8)
+        return photo.copy(crop);
+    const uchar* first
+        = photo.constBits() + qsizetype(crop.y()) * photo.bytesPerLine() + qsizetype(crop.x()) * (photo.depth() / 8);
+    QImage view(first, crop.width(), crop.height(), photo.bytesPerLine(), photo.format());
+    view.setColorTable(photo.colorTable());
+    return view;
+}
+
+}  // namespace
+
 QImage wholePicture(const QImage& photo, QRect crop)
 {
-    QImage part = photo.copy(crop);
+    QImage part = cropView(photo, crop);
     // Scaled premultiplied, or transparent edges would bleed their hidden colour.
     if (part.hasAlphaChannel())
         part.convertTo(QImage::Format_ARGB32_Premultiplied);
