@@ -55,7 +55,8 @@ inline QString storyPictureFolder(int k)
     return kStoryPicturePrefix.toString() + QString::number(k);
 }
 
-// A path relative to the tree's root, its parts joined by '/'.
+// A path relative to the tree's root, its parts joined by '/', as the
+// generator, the install rules and the tests write it.
 inline QString relativePath(std::initializer_list<QStringView> parts)
 {
     QString path;
@@ -77,11 +78,16 @@ inline QString relativePath(int storyPicture)
     return relativePath({kStoryFolder, storyPictureFolder(storyPicture)});
 }
 
-// The same path as the windows write the tree's paths, each part behind a
-// backslash ("\kroko\img3"); assets::path() maps it onto the system.
-inline QString backslashPath(const QString& relative)
+// The same path as the windows write it, each part behind a backslash
+// ("\cursor\h_point.cur"); assets::path() maps it onto the system.
+inline QString backslashPath(std::initializer_list<QStringView> parts)
 {
-    return u'\\' + QString(relative).replace(u'/', u'\\');
+    QString path;
+    for (QStringView part : parts) {
+        path += u'\\';
+        path += part;
+    }
+    return path;
 }
 
 }  // namespace layout

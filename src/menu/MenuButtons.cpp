@@ -1,5 +1,7 @@
 #include "menu/MenuButtons.h"
 
+#include "assets/TreeLayout.h"
+
 #include <QtGlobal>
 
 namespace menu {
@@ -26,16 +28,17 @@ constexpr std::array<std::array<ButtonLook, kButtonCount>, kButtonCount> kOverBu
     {lit(3), normal(0), normal(1), normal(2)},
 }};
 
+// In the tree's idea folder.
 struct Pictures {
-    const char16_t* normal;
-    const char16_t* highlighted;
+    QStringView normal;
+    QStringView highlighted;
 };
 
 constexpr Pictures kPictures[kButtonCount] = {
-    {u"\\ideaimg\\z11.jpg", u"\\ideaimg\\z111.jpg"},
-    {u"\\ideaimg\\z22.jpg", u"\\ideaimg\\z222.jpg"},
-    {u"\\ideaimg\\z33.jpg", u"\\ideaimg\\z333.jpg"},
-    {u"\\ideaimg\\z44.jpg", u"\\ideaimg\\z444.jpg"},
+    {u"z11.jpg", u"z111.jpg"},
+    {u"z22.jpg", u"z222.jpg"},
+    {u"z33.jpg", u"z333.jpg"},
+    {u"z44.jpg", u"z444.jpg"},
 };
 
 }  // namespace
@@ -50,7 +53,7 @@ QString picturePath(int button, Look look)
 {
     Q_ASSERT(button >= 0 && button < kButtonCount);
     const Pictures& pictures = kPictures[button];
-    return QString::fromUtf16(look == Look::Normal ? pictures.normal : pictures.highlighted);
+    return layout::backslashPath({layout::kIdeaFolder, look == Look::Normal ? pictures.normal : pictures.highlighted});
 }
 
 }  // namespace menu

@@ -2,6 +2,7 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
 #include "toolkit/CellKeys.h"
@@ -14,7 +15,7 @@ using namespace toolkit;
 namespace {
 
 const QString kButtons = QStringLiteral("i2");
-const QString kHandCursor = QStringLiteral("\\cursor\\h_point.cur");
+const QString kHandCursor = layout::backslashPath({layout::kCursorFolder, layout::kHandCursorFile});
 
 constexpr TwipRect kButtonRects[menu::kButtonCount] = {
     {720, 3390, 6180, 720},
