@@ -2,8 +2,11 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "game/CellNames.h"
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
+#include "task/StoryCaptions.h"
+#include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
@@ -91,6 +94,18 @@ void CommicsForm::wireBoard()
         window());
     for (int i = kFirstCell; i <= kLastCell; ++i)
         setUpDrags(boardCell(i), drags);
+    // The keys count the cells from 0, as the game's board does.
+    boardKeys_ = new CellKeys({
+                                  .areas = {{game::AreaRole::Pieces, kBoardColumns, kBoardCells / kBoardColumns, 0, 0},
+                                            {game::AreaRole::Pieces, 1, kLastCell - kBoardCells, kBoardCells, 0}},
+                                  .cellAt = [this](int n) -> Cell* { return boardCell(n + kFirstCell); },
+                                  .move =
+                                      [this, drags](int from, int to) {
+                                          return drags->place(boardCell(from + kFirstCell), boardCell(to + kFirstCell));
+                                      },
+                                  .describe = [this](int n) { return game::pieceCellName(state().board, n); },
+                              },
+                              window());
     connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
     connect(button(kResetButton), &QPushButton::clicked, this, &CommicsForm::ResetButton_Click);
 }
@@ -123,6 +138,7 @@ void CommicsForm::wireSongStage()
         setUpDrags(storyCell(i), pictureDrags);
         setUpDrags(textCell(i), lineDrags);
     }
+    wireSongKeys(pictureDrags, lineDrags);
     connect(button(kEndButton), &QPushButton::clicked, this, &CommicsForm::EndButton_Click);
     singAlong_ = new SingAlong(
         soundControl(),
@@ -131,6 +147,34 @@ void CommicsForm::wireSongStage()
             .frame
             = [this](int line) { return frame(kImageFrame, imageFrameIndex(cellShowing(state().PictureOrder, line))); },
         });
+}
+
+// The keys count the story cells 0 … 9 and the text boxes 10 … 19; a
+// picture never goes into a text box.
+void CommicsForm::wireSongKeys(DragArray* pictureDrags, DragArray* lineDrags)
+{
+    new CellKeys(
+        {
+            .areas
+            = {{game::AreaRole::Pieces, 5, kStories / 5, 0, 0}, {game::AreaRole::Pieces, 5, kStories / 5, kStories, 1}},
+            .cellAt = [this](int n) -> Cell* {
+                return n < kStories ? static_cast<Cell*>(storyCell(n)) : textCell(n - kStories);
+            },
+            .move =
+                [this, pictureDrags, lineDrags](int from, int to) {
+                    return from < kStories ? pictureDrags->place(storyCell(from), storyCell(to))
+                                           : lineDrags->place(textCell(from - kStories), textCell(to - kStories));
+                },
+            .describe =
+                [this](int n) {
+                    if (n < kStories)
+                        return QStringLiteral("Место %1: %2").arg(n + 1).arg(storyCaption(state().PictureOrder[n]));
+                    return QStringLiteral("Строчка на месте %1: %2")
+                        .arg(n - kStories + 1)
+                        .arg(textCell(n - kStories)->text());
+                },
+        },
+        window());
 }
 
 void CommicsForm::setUpDrags(Cell* cell, DragArray* drags)
@@ -148,6 +192,10 @@ void CommicsForm::onLoad()
     const QString appPath = appFolder_.isEmpty() ? assets::appPath() : appFolder_;
     label(kLbSound)->hide();
     soundControl()->hide();
+    // The cup stage covers the song stage, and nothing covered may take the
+    // focus: Tab would reach the hidden «Закончить сбор», and Return on its
+    // question, Yes by default, would throw the child's progress away.
+    frame(kBoutHistoriFrame)->setEnabled(false);
     task_.begin(appPath, readSongLines(kSongLinesFile));
     showStoryCells();
     putNextPuzzle();
@@ -236,6 +284,7 @@ void CommicsForm::movePiece(int from, int to)
 
 void CommicsForm::AutoButton_Click()
 {
+    boardKeys_->putBack();
     task_.assemble();
     showBoard();
     LoadMasage();
@@ -254,6 +303,7 @@ void CommicsForm::LoadMasage()
     }
     if (askPlayer(kAllPicturesDone, DefaultButton::No) == Answer::Yes) {
         frame(kFrZernitHistoty)->hide();
+        frame(kBoutHistoriFrame)->setEnabled(true);
         frame(kBoutHistoriFrame)->show();
     }
 }

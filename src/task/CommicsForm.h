@@ -11,6 +11,7 @@
 
 namespace toolkit {
 class Cell;
+class CellKeys;
 class ImageCell;
 class MediaControl;
 class TextBox;
@@ -48,6 +49,7 @@ protected:
 private:
     void wireBoard();
     void wireSongStage();
+    void wireSongKeys(toolkit::DragArray* pictureDrags, toolkit::DragArray* lineDrags);
     void setUpDrags(toolkit::Cell* cell, toolkit::DragArray* drags);
     void ResetButton_Click();
     void EndButton_Click();
@@ -74,6 +76,8 @@ private:
     toolkit::MediaControl* soundControl() const;
 
     CommicsTask task_;
+    // The keys of the cup puzzle, while the window is loaded.
+    QPointer<toolkit::CellKeys> boardKeys_;
     QString appFolder_;
     QPointer<SingAlong> singAlong_;
 };
