@@ -148,18 +148,12 @@ private:
 SongTimings::SongTimings(QList<TimedLine> lines) : lines_(std::move(lines))
 {
     for (int t = 0; t < lines_.size(); ++t) {
-        addChange(lines_.at(t).startMs);
+        changes_.append(lines_.at(t).startMs);
         for (int s = 0; s < lines_.at(t).syllables.size(); ++s)
-            for (qint64 ms : markSteps(t, s))
-                addChange(ms);
+            changes_.append(markSteps(t, s));
     }
     std::sort(changes_.begin(), changes_.end());
     changes_.erase(std::unique(changes_.begin(), changes_.end()), changes_.end());
-}
-
-void SongTimings::addChange(qint64 ms)
-{
-    changes_.append(ms);
 }
 
 SongTimings SongTimings::parse(const QByteArray& bytes, const QStringList& songLines, QString* problem)

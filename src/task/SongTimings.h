@@ -63,7 +63,6 @@ public:
 
 private:
     explicit SongTimings(QList<TimedLine> lines);
-    void addChange(qint64 ms);
     // The moments at which the mark of syllable s of a line grows, the
     // syllable's own start first.
     QList<qint64> markSteps(int timedLine, int syllable) const;
