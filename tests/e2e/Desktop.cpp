@@ -1,5 +1,6 @@
 #include "e2e/Desktop.h"
 
+#include "assets/TreeLayout.h"
 #include "support/TreeCopy.h"
 
 #include <QDeadlineTimer>
@@ -331,7 +332,8 @@ GameCopy::GameCopy(const QString& folderName) : folder_(dir_.path() + QLatin1Cha
     QDir().mkpath(folder_);
     QFile::copy(Desktop::gameExecutable(), executable());
     QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable()));
-    copyAssetFolders(
-        QStringLiteral(ZERNITA_BIN_DIR), folder_,
-        {QStringLiteral("cursor"), QStringLiteral("ideaimg"), QStringLiteral("imagin"), QStringLiteral("kroko")});
+    QStringList folders;
+    for (QStringView folder : layout::kTopFolders)
+        folders.append(folder.toString());
+    copyAssetFolders(QStringLiteral(ZERNITA_BIN_DIR), folder_, folders);
 }

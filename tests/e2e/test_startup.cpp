@@ -1,3 +1,4 @@
+#include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 
 #include <QFile>
@@ -65,22 +66,16 @@ void StartupTest::brokenFileIsReportedAndEndsTheProgram_data()
     QTest::addColumn<bool>("needsMouseMove");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("cursor missing") << "cursor/h_point.cur"
-                                    << "remove" << false << "файл не найден";
-    QTest::newRow("cursor truncated") << "cursor/h_point.cur"
-                                      << "truncate" << false << "обрезан";
-    QTest::newRow("cursor garbage") << "cursor/h_point.cur"
-                                    << "garbage" << false << "не является курсором";
-    QTest::newRow("button picture missing") << "ideaimg/z11.jpg"
-                                            << "remove" << true << "файл не найден";
-    QTest::newRow("button picture empty") << "ideaimg/z11.jpg"
-                                          << "empty" << true << "файл пуст";
-    QTest::newRow("button picture garbage") << "ideaimg/z22.jpg"
-                                            << "garbage" << true << "не является картинкой";
-    QTest::newRow("button picture truncated") << "ideaimg/z33.jpg"
-                                              << "truncate" << true << "обрезан";
-    QTest::newRow("button picture huge") << "ideaimg/z44.jpg"
-                                         << "huge" << true << "слишком велика";
+    const QString cursor = layout::relativePath({layout::kCursorFolder, layout::kHandCursorFile});
+    auto button = [](QStringView file) { return layout::relativePath({layout::kIdeaFolder, file}); };
+    QTest::newRow("cursor missing") << cursor << "remove" << false << "файл не найден";
+    QTest::newRow("cursor truncated") << cursor << "truncate" << false << "обрезан";
+    QTest::newRow("cursor garbage") << cursor << "garbage" << false << "не является курсором";
+    QTest::newRow("button picture missing") << button(u"z11.jpg") << "remove" << true << "файл не найден";
+    QTest::newRow("button picture empty") << button(u"z11.jpg") << "empty" << true << "файл пуст";
+    QTest::newRow("button picture garbage") << button(u"z22.jpg") << "garbage" << true << "не является картинкой";
+    QTest::newRow("button picture truncated") << button(u"z33.jpg") << "truncate" << true << "обрезан";
+    QTest::newRow("button picture huge") << button(u"z44.jpg") << "huge" << true << "слишком велика";
 }
 
 void StartupTest::brokenFileIsReportedAndEndsTheProgram()

@@ -1,3 +1,4 @@
+#include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Twips.h"
@@ -50,7 +51,7 @@ struct ButtonLooks {
 ButtonLooks looksOf(int button)
 {
     const QSize size = kButtons[button].pixels().size();
-    const QString tree = QStringLiteral(ZERNITA_BIN_DIR "/ideaimg/z");
+    const QString tree = QStringLiteral(ZERNITA_BIN_DIR "/") + layout::relativePath({layout::kIdeaFolder, u"z"});
     const QString digit = QString::number(button + 1);
     QImage design;
     toolkit::readPicture(QStringLiteral(":/builtin/label%1.pix").arg(button), &design);

@@ -1,6 +1,7 @@
 // The picture puzzle as a child meets it: the real program on its own X
 // server, opened from the menu, played with a real pointer and watched
 // through screenshots.
+#include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 
 #include <QFile>
@@ -142,7 +143,7 @@ void PuzzleEndToEndTest::pieceGoesToASpareCellAndBack()
 void PuzzleEndToEndTest::pictureWithoutPiecesEndsTheProgramWhenChosen()
 {
     GameCopy game;
-    const QString folder = game.file(QStringLiteral("imagin/animal/dog2/"));
+    const QString folder = game.file(layout::relativePath(layout::kPuzzlePictures[0]) + QLatin1Char('/'));
     for (int n = 1; n <= 35; ++n)
         QVERIFY(QFile::remove(folder + QString::number(n) + QStringLiteral(".jpg")));
 
