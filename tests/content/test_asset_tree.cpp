@@ -2,6 +2,7 @@
 // game computes, pictures that decode and cut into solvable puzzles, a cursor
 // and a wave file that Windows-style readers accept.
 
+#include "assets/TreeLayout.h"
 #include "pictures/PictureCheck.h"
 #include "toolkit/UnpackedPicture.h"
 
@@ -25,43 +26,43 @@ const QString kBuiltin = QStringLiteral(ZERNITA_BUILTIN_DIR);
 constexpr int kPiece = 64;
 
 struct Folder {
-    const char* path;
+    QString path;
     int columns;
     int rows;
 };
 
-const Folder kFolders[] = {
-    {"imagin/animal/dog2", 5, 7},
-    {"imagin/pflantz/zwet", 5, 7},
-    {"imagin/animal/bose", 5, 7},
-    {"imagin/pflantz/zwet1", 5, 7},
-    {"imagin/pflantz/zwet3", 5, 7},
-    {"imagin/animal/dog1", 5, 7},
-    {"imagin/animal/pingvin", 5, 7},
-    {"imagin/animal/dog3", 5, 7},
-    {"kroko/img1", 5, 5},
-    {"kroko/img2", 5, 5},
-    {"kroko/img3", 5, 5},
-    {"kroko/img4", 5, 5},
-    {"kroko/img5", 5, 5},
-    {"kroko/img6", 5, 5},
-    {"kroko/img7", 5, 5},
-    {"kroko/img8", 5, 5},
-    {"kroko/img9", 5, 5},
-    {"kroko/img10", 5, 5},
-};
+// The puzzle's eight pictures and the ten story pictures, each a folder of
+// its pieces.
+QList<Folder> pictureFolders()
+{
+    QList<Folder> folders;
+    for (const layout::PuzzlePicture& picture : layout::kPuzzlePictures)
+        folders.append({layout::relativePath(picture), 5, 7});
+    for (int k = 1; k <= layout::kStoryPictures; ++k)
+        folders.append({layout::relativePath(k), 5, 5});
+    return folders;
+}
+
+const QList<Folder> kFolders = pictureFolders();
+
+QString ideaFile(const QString& name)
+{
+    return layout::relativePath({layout::kIdeaFolder, name});
+}
+
+const QString kHandCursorFile = layout::relativePath({layout::kCursorFolder, layout::kHandCursorFile});
+const QString kSongFile = ideaFile(layout::kSongFile.toString());
 
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{QStringLiteral("cursor/h_point.cur"), QStringLiteral("ideaimg/3405m.wav"),
-                        QStringLiteral("ideaimg/3405m.lrc")};
+    QSet<QString> files{kHandCursorFile, kSongFile, ideaFile(layout::kLyricsFile.toString())};
     for (const char* b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
-        files.insert(QStringLiteral("ideaimg/%1.jpg").arg(QLatin1String(b)));
+        files.insert(ideaFile(QStringLiteral("%1.jpg").arg(QLatin1String(b))));
     for (int k = 1; k <= 10; ++k)
-        files.insert(QStringLiteral("ideaimg/%1%1.jpg").arg(k));
+        files.insert(ideaFile(QStringLiteral("%1%1.jpg").arg(k)));
     for (const Folder& f : kFolders)
         for (int n = 0; n <= f.columns * f.rows; ++n)
-            files.insert(QStringLiteral("%1/%2.jpg").arg(QLatin1String(f.path)).arg(n));
+            files.insert(QStringLiteral("%1/%2.jpg").arg(f.path).arg(n));
     return files;
 }
 
@@ -124,8 +125,8 @@ void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
     const QDir root(kTree);
     QSet<QString> found;
     QSet<QString> folders;
-    for (const char* top : {"cursor", "ideaimg", "imagin", "kroko"}) {
-        QDirIterator it(root.filePath(QLatin1String(top)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    for (QStringView top : layout::kTopFolders) {
+        QDirIterator it(root.filePath(top.toString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString rel = root.relativeFilePath(it.next());
             found.insert(rel);
@@ -158,7 +159,7 @@ void TestAssetTree::piecesTileTheirPicture_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
     for (const Folder& f : kFolders)
-        QTest::newRow(f.path) << QString::fromLatin1(f.path) << f.columns << f.rows;
+        QTest::newRow(qPrintable(f.path)) << f.path << f.columns << f.rows;
 }
 
 // Piece n is the square at row (n-1) div 5, column (n-1) mod 5 of 0.jpg.
@@ -216,8 +217,10 @@ void TestAssetTree::menuButtons()
     QFETCH(int, button);
     QFETCH(QSize, size);
     const QString digit = QString::number(button);
-    const QImage normal = load(kTree + QStringLiteral("/ideaimg/z") + digit.repeated(2) + QStringLiteral(".jpg"));
-    const QImage lit = load(kTree + QStringLiteral("/ideaimg/z") + digit.repeated(3) + QStringLiteral(".jpg"));
+    const QImage normal
+        = load(kTree + QLatin1Char('/') + ideaFile(QLatin1Char('z') + digit.repeated(2) + QStringLiteral(".jpg")));
+    const QImage lit
+        = load(kTree + QLatin1Char('/') + ideaFile(QLatin1Char('z') + digit.repeated(3) + QStringLiteral(".jpg")));
     QCOMPARE(normal.size(), size);
     QCOMPARE(lit.size(), size);
     // Carries lettering, and the lit picture is plainly different.
@@ -231,7 +234,7 @@ void TestAssetTree::cupStagesBuildUpToTheCup()
     const QImage cup = load(kBuiltin + QStringLiteral("/cup.jpg"));
     QImage previous = sheet;
     for (int k = 1; k <= 10; ++k) {
-        const QImage stage = load(kTree + QStringLiteral("/ideaimg/%1%1.jpg").arg(k));
+        const QImage stage = load(kTree + QLatin1Char('/') + ideaFile(QStringLiteral("%1%1.jpg").arg(k)));
         QCOMPARE(stage.size(), QSize(272, 203));
         QVERIFY2(meanDifference(stage, previous) > 0.3, qPrintable(QStringLiteral("stage %1 adds nothing").arg(k)));
         previous = stage;
@@ -244,7 +247,7 @@ void TestAssetTree::cupStagesBuildUpToTheCup()
 // 32-bit BITMAPINFOHEADER image with its AND mask.
 void TestAssetTree::cursorIsAWindowsCursor()
 {
-    const QByteArray cur = readAll(kTree + QStringLiteral("/cursor/h_point.cur"));
+    const QByteArray cur = readAll(kTree + QLatin1Char('/') + kHandCursorFile);
     QVERIFY(cur.size() >= 22 + 40);
     QCOMPARE(u16(cur, 0), quint16(0));
     QCOMPARE(u16(cur, 2), quint16(2));
@@ -300,7 +303,7 @@ void TestAssetTree::cursorIsAWindowsCursor()
 
 void TestAssetTree::songIsAudiblePcm()
 {
-    const QByteArray wav = readAll(kTree + QStringLiteral("/ideaimg/3405m.wav"));
+    const QByteArray wav = readAll(kTree + QLatin1Char('/') + kSongFile);
     QVERIFY(wav.size() > 44);
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
     QCOMPARE(u32(wav, 4), quint32(wav.size() - 8));
