@@ -1,32 +1,30 @@
 #include "puzzle/PuzzleBoard.h"
 
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
+
+#include <iterator>
 
 namespace puzzle {
 namespace {
 
-struct Choice {
-    const char16_t* caption;
-    const char16_t* folder;
+// In the order of the tree's puzzle pictures.
+constexpr const char16_t* kCaptions[kPictures] = {
+    u"Собака", u"Цветок", u"Белый медведь", u"Соцветие", u"Желтый цветок", u"Собачки", u"Пингвины", u"Щенок",
 };
-
-constexpr Choice kChoices[kPictures] = {
-    {u"Собака", u"\\imagin\\animal\\dog2\\"},          {u"Цветок", u"\\imagin\\pflantz\\zwet\\"},
-    {u"Белый медведь", u"\\imagin\\animal\\bose\\"},   {u"Соцветие", u"\\imagin\\pflantz\\zwet1\\"},
-    {u"Желтый цветок", u"\\imagin\\pflantz\\zwet3\\"}, {u"Собачки", u"\\imagin\\animal\\dog1\\"},
-    {u"Пингвины", u"\\imagin\\animal\\pingvin\\"},     {u"Щенок", u"\\imagin\\animal\\dog3\\"},
-};
+static_assert(std::size(layout::kPuzzlePictures) == kPictures);
 
 }  // namespace
 
 QString pictureCaption(int choice)
 {
-    return QString::fromUtf16(kChoices[choice].caption);
+    return QString::fromUtf16(kCaptions[choice]);
 }
 
 QString pictureFolder(int choice)
 {
-    return QString::fromUtf16(kChoices[choice].folder);
+    const layout::PuzzlePicture& picture = layout::kPuzzlePictures[choice];
+    return layout::backslashFolder({layout::kPictureFolder, picture.kind, picture.name});
 }
 
 PuzzleBoard::PuzzleBoard(PuzzleCells& cells, RandomSource& random) : cells_(cells), random_(&random) {}
