@@ -90,4 +90,11 @@ inline QString backslashPath(std::initializer_list<QStringView> parts)
     return path;
 }
 
+// A folder's path as the windows write it, closed by the backslash that a
+// file name is appended to ("\kroko\img3\").
+inline QString backslashFolder(std::initializer_list<QStringView> parts)
+{
+    return backslashPath(parts) + u'\\';
+}
+
 }  // namespace layout

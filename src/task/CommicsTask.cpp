@@ -1,6 +1,7 @@
 #include "task/CommicsTask.h"
 
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
 #include "toolkit/Failure.h"
 
 #include <QFile>
@@ -58,10 +59,11 @@ void CommicsTask::begin(const QString& appPath, const QStringList& songLines)
     state_.TaskDone = false;
     state_.PuzzleCount = 0;
     for (int k = 0; k < kStories; ++k)
-        state_.StoryDirs[k] = assets::path(appPath, QStringLiteral("\\kroko\\img%1\\").arg(k + 1));
+        state_.StoryDirs[k]
+            = assets::path(appPath, layout::backslashFolder({layout::kStoryFolder, layout::storyPictureFolder(k + 1)}));
     for (int k = 0; k < kStories; ++k)
         state_.SongLines[k] = songLines.value(k);
-    state_.IdeaDir = assets::path(appPath, QStringLiteral("\\ideaimg\\"));
+    state_.IdeaDir = assets::path(appPath, layout::backslashFolder({layout::kIdeaFolder}));
     LoadPathNumerPicture();
     LoadTextNumer();
 }
@@ -145,5 +147,5 @@ QString CommicsTask::cupPath() const
 
 QString CommicsTask::songPath() const
 {
-    return assets::path(state_.AppPath, QStringLiteral("\\ideaimg\\3405m.wav"));
+    return assets::path(state_.AppPath, layout::backslashPath({layout::kIdeaFolder, layout::kSongFile}));
 }
