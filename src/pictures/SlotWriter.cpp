@@ -15,30 +15,13 @@ namespace {
 
 constexpr int kJpegQuality = 92;
 
-QString cleanFolder(const QString& folder)
-{
-    return QDir::cleanPath(folder);
-}
-
-// The hidden neighbours of a slot: the new picture while it is written, and
-// the old one while it is swapped out.
-QString newFolder(const QString& slot)
+// The hidden neighbours of a slot: "new" holds the new picture while it is
+// written, "old" the old one while it is swapped out, and "gone" a removed
+// picture on its way out, which unlike the old one never comes back.
+QString beside(const QString& slot, const char* what)
 {
     const QFileInfo info(slot);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new");
-}
-
-QString oldFolder(const QString& slot)
-{
-    const QFileInfo info(slot);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old");
-}
-
-// A removed picture on its way out; unlike the old one it never comes back.
-QString goneFolder(const QString& slot)
-{
-    const QFileInfo info(slot);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".gone");
+    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QLatin1String(what);
 }
 
 // Written and flushed to the disk, so that the rename that follows cannot
@@ -89,10 +72,10 @@ QString writeFiles(const QString& folder, const QImage& whole, const QList<QImag
 
 void settleSlot(const QString& slotFolder)
 {
-    const QString slot = cleanFolder(slotFolder);
-    removeFolder(newFolder(slot));
-    removeFolder(goneFolder(slot));
-    const QString old = oldFolder(slot);
+    const QString slot = QDir::cleanPath(slotFolder);
+    removeFolder(beside(slot, "new"));
+    removeFolder(beside(slot, "gone"));
+    const QString old = beside(slot, "old");
     if (!QFileInfo::exists(old))
         return;
     if (QFileInfo::exists(slot))
@@ -105,11 +88,11 @@ QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QI
 {
     if (pieces.size() != kPieces || whole.size() != kWholeSize)
         return QStringLiteral("Картинка не разрезана на %1 кусочков").arg(kPieces);
-    const QString slot = cleanFolder(slotFolder);
+    const QString slot = QDir::cleanPath(slotFolder);
     if (!QDir().mkpath(QFileInfo(slot).path()))
         return QStringLiteral("Не удалось создать папку «%1»").arg(QFileInfo(slot).path());
     settleSlot(slot);
-    const QString fresh = newFolder(slot);
+    const QString fresh = beside(slot, "new");
     if (QFileInfo::exists(fresh) || QFileInfo(fresh).isSymLink())
         return QStringLiteral("Не удалось убрать «%1»: уберите её вручную").arg(fresh);
     bool stopped = false;
@@ -120,7 +103,7 @@ QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QI
             removeFolder(fresh);
         return error;
     }
-    const QString old = oldFolder(slot);
+    const QString old = beside(slot, "old");
     const bool hadOwn = QFileInfo::exists(slot);
     if (hadOwn && !QDir().rename(slot, old)) {
         removeFolder(fresh);
@@ -138,12 +121,12 @@ QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QI
 
 QString removeSlot(const QString& slotFolder)
 {
-    const QString slot = cleanFolder(slotFolder);
+    const QString slot = QDir::cleanPath(slotFolder);
     settleSlot(slot);
     if (!QFileInfo::exists(slot))
         return {};
     // Aside first, so the game never meets a folder with half its files gone.
-    const QString gone = goneFolder(slot);
+    const QString gone = beside(slot, "gone");
     if (!QDir().rename(slot, gone))
         return QStringLiteral("Не удалось убрать картинку из «%1»: нет права на запись").arg(slot);
     if (!removeFolder(gone))
@@ -153,7 +136,7 @@ QString removeSlot(const QString& slotFolder)
 
 bool hasOwnPicture(const QString& slotFolder)
 {
-    return QFileInfo::exists(cleanFolder(slotFolder) + QLatin1Char('/') + assets::pieceFileName(0));
+    return QFileInfo::exists(QDir::cleanPath(slotFolder) + QLatin1Char('/') + assets::pieceFileName(0));
 }
 
 }  // namespace pictures
