@@ -35,6 +35,10 @@ inline constexpr QStringView kLyricsFile = u"3405m.lrc";
 inline constexpr QStringView kAnimals = u"animal";
 inline constexpr QStringView kPlants = u"pflantz";
 
+// Also in kPictureFolder, in a user's own folder only: the parent's own
+// captions of the choice screen.
+inline constexpr QStringView kCaptionsFile = u"captions.txt";
+
 struct PuzzlePicture {
     QStringView kind;  // kAnimals or kPlants
     QStringView name;  // the picture's folder inside it

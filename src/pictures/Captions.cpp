@@ -1,6 +1,7 @@
 #include "pictures/Captions.h"
 
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ Captions damaged(const QString& file, const QString& why)
 
 QString captionsFile(const QString& folder)
 {
-    return assets::path(folder, QStringLiteral("\\imagin\\captions.txt"));
+    return assets::path(folder, layout::backslashPath({layout::kPictureFolder, layout::kCaptionsFile}));
 }
 
 QString captionProblem(const QString& caption)
