@@ -68,6 +68,23 @@ QString writeFiles(const QString& folder, const QImage& whole, const QList<QImag
     return {};
 }
 
+// The written folder takes the slot's place; the old picture, if any, is
+// renamed aside first and removed last.
+QString swapIn(const QString& fresh, const QString& slot)
+{
+    const QString old = beside(slot, "old");
+    const bool hadOwn = QFileInfo::exists(slot);
+    const bool swapped = (!hadOwn || QDir().rename(slot, old)) && QDir().rename(fresh, slot);
+    if (!swapped) {
+        if (hadOwn && !QFileInfo::exists(slot))
+            QDir().rename(old, slot);
+        removeFolder(fresh);
+        return QStringLiteral("Не удалось заменить картинку в «%1»: нет права на запись").arg(slot);
+    }
+    removeFolder(old);
+    return {};
+}
+
 }  // namespace
 
 void settleSlot(const QString& slotFolder)
@@ -103,20 +120,7 @@ QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QI
             removeFolder(fresh);
         return error;
     }
-    const QString old = beside(slot, "old");
-    const bool hadOwn = QFileInfo::exists(slot);
-    if (hadOwn && !QDir().rename(slot, old)) {
-        removeFolder(fresh);
-        return QStringLiteral("Не удалось заменить картинку в «%1»: нет права на запись").arg(slot);
-    }
-    if (!QDir().rename(fresh, slot)) {
-        if (hadOwn)
-            QDir().rename(old, slot);
-        removeFolder(fresh);
-        return QStringLiteral("Не удалось заменить картинку в «%1»: нет права на запись").arg(slot);
-    }
-    removeFolder(old);
-    return {};
+    return swapIn(fresh, slot);
 }
 
 QString removeSlot(const QString& slotFolder)
