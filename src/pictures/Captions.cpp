@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace pictures {
 namespace {
@@ -22,6 +23,22 @@ bool hasControlCharacter(const QString& text)
 Captions damaged(const QString& file, const QString& why)
 {
     return {QStringList(kSlots, QString()), QStringLiteral("Файл подписей «%1» повреждён: %2").arg(file, why)};
+}
+
+// The lines of a text, with a byte order mark and Windows line ends
+// forgiven; nothing when the bytes are no UTF-8.
+std::optional<QStringList> utf8Lines(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -54,20 +71,13 @@ Captions readCaptions(const QString& file)
     const QByteArray bytes = in.read(kMaxCaptionsBytes + 1);
     if (bytes.size() > kMaxCaptionsBytes)
         return damaged(file, QStringLiteral("он слишком длинный"));
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
+    const std::optional<QStringList> lines = utf8Lines(bytes);
+    if (!lines)
         return damaged(file, QStringLiteral("это не текст в кодировке UTF-8"));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-    if (lines.size() > kSlots)
+    if (lines->size() > kSlots)
         return damaged(file, QStringLiteral("в нём больше %1 строк").arg(kSlots));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
+    for (int i = 0; i < lines->size(); ++i) {
+        const QString line = lines->at(i).trimmed();
         if (hasControlCharacter(line))
             return damaged(file, QStringLiteral("в строке %1 не текст").arg(i + 1));
         if (line.size() > kCaptionLength)

@@ -215,7 +215,8 @@ void TestOwnSlots::refusesDamagedCaptions_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("said");
     QTest::newRow("not utf-8") << QByteArray("\xc1\xe0\xe1\xf3\xf8\xea\xe0\n") << "UTF-8";
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "не текст";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "UTF-8";
+    QTest::newRow("control bytes in UTF-8") << QByteArray("Кот\0\0\x01\x02\n", 11) << "в строке 1 не текст";
     QTest::newRow("nine lines") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n") << "больше 8 строк";
     QTest::newRow("a caption too long") << QByteArray("Очень длинная подпись под картинкой\n") << "строка 1 длиннее";
     QTest::newRow("a huge file") << QByteArray(5000, 'a') << "слишком длинный";
