@@ -168,6 +168,8 @@ private slots:
     void letGoAnywhereButAnEmptyCellChangesNothing();
     void lastPieceInAsksAndYesDealsAgain();
     void assembledViewAsksAndKeepsTheExample();
+    void assembledViewYesDealsTheSamePictureAgain();
+    void movesWithoutADragTakeTheDragsPath();
     void closingReturnsToTheMenuAndKeepsTheBoardState();
     void missingPieceEndsTheProgramNamingTheFile();
 
@@ -556,6 +558,53 @@ void ZernitaWindowTest::assembledViewAsksAndKeepsTheExample()
     scriptedDrag(z, 35, p1(z, 17));
     QCOMPARE(answers_->asked.size(), 2);
     QVERIFY(onBoardScreen(z));
+}
+
+void ZernitaWindowTest::assembledViewYesDealsTheSamePictureAgain()
+{
+    ZernitaForm& z = openBoard(6, QList<int>(35, 7));
+    const qint64 example = z.image(QStringLiteral("primer_pic"))->picture().cacheKey();
+    answers_->replies = {Answer::Yes};
+    random_.then(kDealDraws, QList<int>(35, 3));
+    click(z.button(QStringLiteral("AutoButton")));
+
+    QCOMPARE(answers_->asked.size(), 1);
+    QCOMPARE(random_.reseeds, 2);
+    QCOMPARE(z.board().PictureNo, 6);
+    QCOMPARE(cellsOf(z), (QList<int>{3, 1, 2} << range(4, 35)));
+    QVERIFY(!z.board().AllRight);
+    QVERIFY(z.image(QStringLiteral("primer_pic"))->picture().cacheKey() != example);
+    QString problem;
+    QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
+}
+
+// The move a key or a click makes: the same list of moves, played once with
+// drags and once through the window's move, ends in the same boards and asks
+// the same question after the move that completes the picture.
+void ZernitaWindowTest::movesWithoutADragTakeTheDragsPath()
+{
+    const QList<std::pair<int, int>> moves = {{34, 42}, {0, 41}, {41, 34}, {42, 0}, {5, 6}, {0, 42}, {34, 0}, {42, 34}};
+    ZernitaForm& z = openBoard(2, range(1, 34) << 1);
+    QList<QList<int>> boards[2];
+    for (int byDrag = 1; byDrag >= 0; --byDrag) {
+        if (!byDrag) {
+            random_.then(kDealDraws, range(1, 34) << 1);
+            click(z.button(QStringLiteral("ReloadButton")));
+        }
+        const qsizetype askedBefore = answers_->asked.size();
+        for (const auto& [from, to] : moves) {
+            if (byDrag)
+                scriptedDrag(z, from, p1(z, to));
+            else
+                z.movePiece(from, to);
+            boards[byDrag] << QList<int>(z.board().CellPieces().begin(), z.board().CellPieces().end());
+            QString problem;
+            QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
+        }
+        QCOMPARE(answers_->asked.size() - askedBefore, 1);
+    }
+    QCOMPARE(boards[0], boards[1]);
+    QCOMPARE(cellsOf(z), range(1, 35));
 }
 
 void ZernitaWindowTest::closingReturnsToTheMenuAndKeepsTheBoardState()

@@ -73,6 +73,7 @@ private slots:
 
     void boardDrag_data();
     void boardDrag();
+    void movesWithoutADragTakeTheDragsPath();
     void dropFromAnotherProgramIsRefused();
 
     void resetAsksBeforeLeaving_data();
@@ -367,6 +368,38 @@ void CommicsWindowTest::autoButtonSolvesAnyBoard()
     // Also on a board that is solved already.
     game.clickButton(kAutoButton);
     QCOMPARE(answers.asked.size(), 2);
+}
+
+// The move a key or a click makes: the same list of moves, played once with
+// drags and once through the window's move, ends in the same boards and asks
+// the same question after the move that completes the picture.
+void CommicsWindowTest::movesWithoutADragTakeTheDragsPath()
+{
+    const QList<std::pair<int, int>> moves = {{25, 26}, {1, 27}, {27, 25}, {26, 1}, {5, 6}, {1, 26}, {25, 1}, {26, 25}};
+    QList<QList<int>> boards[2];
+    QStringList prompts[2];
+    for (int byDrag = 0; byDrag < 2; ++byDrag) {
+        ScriptedAnswers answers;
+        TaskGame game;
+        game.random->then(kOrderDraws, kTenFives).then(kOrderDraws, kTenFives).then(kDeckDraws, solvedDeal());
+        game.open();
+        for (const auto& [from, to] : moves) {
+            if (byDrag)
+                dragTo(game.board(from), game.board(to));
+            else
+                game.task().movePiece(from, to);
+            QList<int> cells;
+            for (int i = kFirstCell; i <= kLastCell; ++i)
+                cells << game.state().CellPieces(i);
+            boards[byDrag] << cells;
+            verifyBoardShowsItsPieces(game);
+        }
+        prompts[byDrag] = answers.prompts();
+        game.task().window()->close();
+    }
+    QCOMPARE(boards[0], boards[1]);
+    QCOMPARE(prompts[0], QStringList{kPictureDone});
+    QCOMPARE(prompts[1], prompts[0]);
 }
 
 void CommicsWindowTest::boardDrag_data()
