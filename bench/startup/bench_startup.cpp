@@ -1,13 +1,18 @@
-// Start-up of the game against a bare Qt program: the time from launching the
-// executable to its window being mapped on a private X server, seen through
+// Start-up of the game, as built and as unpacked from its Debian package,
+// against a bare Qt program: the time from launching the executable to its
+// window being mapped on a private X server, seen through
 // the MapNotify event itself, and the resident memory once it sits idle.
+#include "assets/AssetPaths.h"
 #include "e2e/Desktop.h"
+#include "package/UnpackedPackage.h"
 #include "support/Figures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <X11/Xlib.h>
@@ -82,6 +87,28 @@ Run measure(const QString& display, const QString& program)
     return run;
 }
 
+// The look-up of one file in the installed layout at its slowest: a user's
+// folder exists but lacks the file, and nothing lies beside the executable.
+double lookupMicros(const QString& game)
+{
+    QTemporaryDir user;
+    const QString app = QFileInfo(game).canonicalPath();
+    const QStringList folders = assets::searchFolders(app, user.path());
+    constexpr int kLookups = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kLookups; ++i)
+        assets::locate(folders, QStringLiteral("\\ideaimg\\z11.jpg"));
+    return clock.nsecsElapsed() / 1e3 / kLookups;
+}
+
+struct Program {
+    Program(const char* label, const QString& path) : label(label), path(path) {}
+    const char* label;
+    QString path;
+    std::vector<double> map, mem;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -93,32 +120,44 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X server could be started (is Xvfb installed?)\n");
         return 1;
     }
-    const QString game = Desktop::gameExecutable();
-    const QString bare = QStringLiteral(ZERNITA_BARE_WINDOW);
+    const UnpackedPackage package;
+    const QString packaged = package.isReady() ? package.game() : QString();
+    std::vector<Program> programs
+        = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW)}, {"zernita menu", Desktop::gameExecutable()}};
+    if (packaged.isEmpty())
+        std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
+    else
+        programs.push_back({"from the package", packaged});
 
-    std::vector<double> gameMap, gameMem, bareMap, bareMem;
-    measure(desktop.display(), bare);  // warm the disk cache for both
-    measure(desktop.display(), game);
+    for (const Program& program : programs)
+        measure(desktop.display(), program.path);  // warm the disk cache for each
     for (int i = 0; i < runs; ++i) {
-        for (auto [program, map, mem] : {std::tuple{bare, &bareMap, &bareMem}, std::tuple{game, &gameMap, &gameMem}}) {
-            const Run run = measure(desktop.display(), program);
+        for (Program& program : programs) {
+            const Run run = measure(desktop.display(), program.path);
             if (run.mapMs < 0) {
-                std::fprintf(stderr, "%s never mapped a window\n", qPrintable(program));
+                std::fprintf(stderr, "%s never mapped a window\n", qPrintable(program.path));
                 return 1;
             }
-            map->push_back(run.mapMs);
-            mem->push_back(run.residentMb);
+            program.map.push_back(run.mapMs);
+            program.mem.push_back(run.residentMb);
         }
     }
-    const Figures gm = figures(gameMap), bm = figures(bareMap), gr = figures(gameMem), br = figures(bareMem);
+    const Figures bm = figures(programs[0].map), br = figures(programs[0].mem);
     std::printf("start-up to the window mapped, %d runs each (ms)\n", runs);
-    std::printf("  bare Qt window   median %7.1f   worst %7.1f\n", bm.median, bm.worst);
-    std::printf("  zernita menu     median %7.1f   worst %7.1f\n", gm.median, gm.worst);
-    std::printf("  ratio            median %7.2f   (target at most 1.30)\n", gm.median / bm.median);
+    for (const Program& program : programs) {
+        const Figures f = figures(program.map);
+        std::printf("  %-16s median %7.1f   worst %7.1f   ratio to bare %.2f\n", program.label, f.median, f.worst,
+                    f.median / bm.median);
+    }
+    std::printf("  (target for the game: ratio at most 1.30)\n");
     std::printf("resident memory at idle (MB)\n");
-    std::printf("  bare Qt window   median %7.1f\n", br.median);
-    std::printf("  zernita menu     median %7.1f\n", gr.median);
-    std::printf("  difference       median %7.1f   (target at most 15 MB)   ratio %.2f\n", gr.median - br.median,
-                gr.median / br.median);
+    for (const Program& program : programs) {
+        const Figures f = figures(program.mem);
+        std::printf("  %-16s median %7.1f   difference to bare %5.1f\n", program.label, f.median, f.median - br.median);
+    }
+    std::printf("  (target for the game: at most 15 MB more than bare)\n");
+    if (!packaged.isEmpty())
+        std::printf("asset look-up in the installed layout, file only in share/zernita: %.1f us per file\n",
+                    lookupMicros(packaged));
     return 0;
 }

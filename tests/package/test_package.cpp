@@ -1,0 +1,98 @@
+// The Debian package as a user gets it: unpacked into a root of its own and
+// started through its launcher link on a private X server. What the choice
+// screen shows must come from that root's share/zernita, or from the user's
+// own folder where a file lies there too.
+#include "e2e/Desktop.h"
+#include "package/UnpackedPackage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// Where things stand in the client areas, in pixels (the design's twips
+// divided by 15).
+constexpr QPoint kPuzzleButton(104 + 415 / 2, 283 + 46 / 2);     // the menu's «Собрать картинку»
+constexpr QPoint kFirstChoice(48 + 134 / 2, 64 + 183 / 2);       // pic1(0), «Собака»
+constexpr QPoint kSecondChoice = kFirstChoice + QPoint(184, 0);  // pic1(1), «Цветок»
+
+const QString kDogPicture = QStringLiteral("imagin/animal/dog2/0.jpg");
+const QString kFlowerPicture = QStringLiteral("imagin/pflantz/zwet/0.jpg");
+constexpr QRgb kInstalledColour = qRgb(230, 0, 200);
+constexpr QRgb kUserColour = qRgb(0, 200, 230);
+
+// A picture of one colour in place of the file, of the same size.
+bool paintOver(const QString& file, const QString& original, QRgb colour)
+{
+    QImage picture(QImage(original).size(), QImage::Format_RGB32);
+    if (picture.isNull() || !QDir().mkpath(QFileInfo(file).path()))
+        return false;
+    picture.fill(colour);
+    return picture.save(file, "JPEG", 100);
+}
+
+// The middle of a choice cell shows the colour, give or take the JPEG's noise.
+std::function<bool(const QImage&)> isAll(QRgb colour)
+{
+    return [colour](const QImage& area) {
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb p = area.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(colour)) > 24 || std::abs(qGreen(p) - qGreen(colour)) > 24
+                    || std::abs(qBlue(p) - qBlue(colour)) > 24)
+                    return false;
+            }
+        }
+        return true;
+    };
+}
+
+QRect around(QPoint centre)
+{
+    return QRect(centre - QPoint(20, 20), QSize(40, 40));
+}
+
+}  // namespace
+
+class PackageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void choiceScreenShowsTheUnpackedTreeAndTheUsersOwnPicture();
+};
+
+void PackageTest::choiceScreenShowsTheUnpackedTreeAndTheUsersOwnPicture()
+{
+    const UnpackedPackage package;
+    if (!package.isBuilt())
+        QSKIP(qPrintable(package.problem()));
+    QVERIFY2(package.isReady(), qPrintable(package.problem()));
+
+    const QString installed = package.file(QStringLiteral("usr/share/zernita/"));
+    QTemporaryDir dataHome;
+    const QString user = dataHome.filePath(QStringLiteral("zernita/"));
+    QVERIFY(paintOver(installed + kDogPicture, installed + kDogPicture, kInstalledColour));
+    QVERIFY(paintOver(installed + kFlowerPicture, installed + kFlowerPicture, kInstalledColour));
+    QVERIFY(paintOver(user + kFlowerPicture, installed + kFlowerPicture, kUserColour));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+
+    Desktop desktop;
+    QVERIFY(desktop.isReady());
+    QVERIFY(desktop.launch(package.game()));
+    const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
+    QVERIFY2(menu, desktop.describe().constData());
+    const QRect menuArea = desktop.geometry(menu);
+    QVERIFY(desktop.click(menuArea.topLeft() + kPuzzleButton));
+    const quint64 choice = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
+    QVERIFY2(choice, desktop.describe().constData());
+
+    const QPoint origin = desktop.geometry(choice).topLeft();
+    QVERIFY2(!desktop.waitForScreen(around(origin + kFirstChoice), isAll(kInstalledColour), 20000).isNull(),
+             "the choice screen does not show the picture of the unpacked tree");
+    QVERIFY2(!desktop.waitForScreen(around(origin + kSecondChoice), isAll(kUserColour), 20000).isNull(),
+             "the choice screen does not show the user's own picture");
+}
+
+QTEST_GUILESS_MAIN(PackageTest)
+#include "test_package.moc"
