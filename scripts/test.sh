@@ -19,4 +19,8 @@ if [ -x scripts/sound-server.sh ]; then
     eval "$(scripts/sound-server.sh start)"
 fi
 
+# The Debian package, built with Debian's flags in build-package/ and checked
+# as a distribution would; the package's end-to-end test below starts it.
+scripts/package.sh --check
+
 ctest --test-dir build --output-on-failure --parallel 2 --timeout 300
