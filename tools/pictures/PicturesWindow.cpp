@@ -74,6 +74,8 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QWidget(parent)
     palette.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/builtin/background.jpg")));
     setPalette(palette);
     setAutoFillBackground(true);
+    // «Вернуть как было» stands greyed where there is nothing to give back.
+    setStyleSheet(QStringLiteral("QPushButton:disabled { color: #a89878; background-color: #f4ecd6; }"));
 
     recut_ = new QTimer(this);
     recut_->setSingleShot(true);
@@ -145,9 +147,9 @@ QWidget* PicturesWindow::buildEditorPage()
     piecesColumn->addWidget(pieces_, 0, Qt::AlignHCenter);
     row->addWidget(piecesFrame, 0);
 
-    auto* side = new QVBoxLayout;
-    editorTitle_ = new QLabel;
-    side->addWidget(editorTitle_);
+    editorFrame_ = new QGroupBox;
+    editorFrame_->setProperty("captioned", true);
+    auto* side = new QVBoxLayout(editorFrame_);
     thumbnail_ = new QLabel;
     thumbnail_->setFixedSize(kThumbnail);
     thumbnail_->setFrameShape(QFrame::Box);
@@ -168,7 +170,7 @@ QWidget* PicturesWindow::buildEditorPage()
     auto* cancel = new QPushButton(QStringLiteral("Отмена"));
     side->addWidget(save_);
     side->addWidget(cancel);
-    row->addLayout(side, 0);
+    row->addWidget(editorFrame_, 0);
 
     connect(crop_, &CropView::cropChanged, recut_, qOverload<>(&QTimer::start));
     connect(caption_, &QLineEdit::textChanged, this, &PicturesWindow::updateCaptionNote);
@@ -216,7 +218,7 @@ void PicturesWindow::choosePhoto(int slot)
     QString error;
     caption_->setText(ownCaptions(&error).at(slot - kFirstSlot));
     caption_->setPlaceholderText(designCaption(slot));
-    editorTitle_->setText(QStringLiteral("Картинка %1").arg(slot));
+    editorFrame_->setTitle(QStringLiteral("Картинка %1").arg(slot));
     crop_->setPhoto(photo_);
     updateDraft();
     updateCaptionNote();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CropView;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +36,7 @@ private:
 
     QStackedWidget* pages_;
     struct SlotTile {
-        class QGroupBox* frame;
+        QGroupBox* frame;
         QLabel* picture;
         QLabel* mark;
         QPushButton* reset;
@@ -51,7 +52,7 @@ private:
     QLabel* findings_;
     QLineEdit* caption_;
     QLabel* captionNote_;
-    QLabel* editorTitle_;
+    QGroupBox* editorFrame_;
     QPushButton* save_;
     QTimer* recut_;
 };
