@@ -162,7 +162,11 @@ void ZernitaForm::wireKeys()
                 },
         },
         window());
-    connect(choice, &CellKeys::activated, this, &ZernitaForm::pic1_Click);
+    // The keys that opened the board go on with it.
+    connect(choice, &CellKeys::activated, this, [this](int n) {
+        pic1_Click(n);
+        boardKeys_->focusCursor();
+    });
     // Escape goes back to the menu, as the close box does.
     connect(choice, &CellKeys::cancelled, window(), &QWidget::close);
 

@@ -153,7 +153,7 @@ void CommicsForm::wireSongStage()
 // picture never goes into a text box.
 void CommicsForm::wireSongKeys(DragArray* pictureDrags, DragArray* lineDrags)
 {
-    new CellKeys(
+    songKeys_ = new CellKeys(
         {
             .areas
             = {{game::AreaRole::Pieces, 5, kStories / 5, 0, 0}, {game::AreaRole::Pieces, 5, kStories / 5, kStories, 1}},
@@ -302,9 +302,10 @@ void CommicsForm::LoadMasage()
         return;
     }
     if (askPlayer(kAllPicturesDone, DefaultButton::No) == Answer::Yes) {
-        frame(kFrZernitHistoty)->hide();
         frame(kBoutHistoriFrame)->setEnabled(true);
+        frame(kFrZernitHistoty)->hide();
         frame(kBoutHistoriFrame)->show();
+        songKeys_->focusCursor();
     }
 }
 

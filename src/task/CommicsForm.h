@@ -76,8 +76,9 @@ private:
     toolkit::MediaControl* soundControl() const;
 
     CommicsTask task_;
-    // The keys of the cup puzzle, while the window is loaded.
+    // The keys of the cup puzzle and of the song stage, while the window is loaded.
     QPointer<toolkit::CellKeys> boardKeys_;
+    QPointer<toolkit::CellKeys> songKeys_;
     QString appFolder_;
     QPointer<SingAlong> singAlong_;
 };

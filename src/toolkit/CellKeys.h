@@ -38,6 +38,8 @@ public:
     const game::CellCursor& cursor() const { return cursor_; }
     // Puts the piece in hand back, as when the board is dealt anew.
     void putBack();
+    // Gives the focus to the cursor cell, as when the keys opened its screen.
+    void focusCursor() { showCursor(); }
 
 signals:
     // Space or Return, or the screen reader's press, on a cell of an area that opens.
