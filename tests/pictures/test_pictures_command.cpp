@@ -3,7 +3,10 @@
 // in the user's folder.
 #include "PhotoFixtures.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +18,19 @@ struct Run {
     QString out;
     QString err;
 };
+
+// One digest of every file of a folder: equal digests, equal pictures.
+QByteArray digestOf(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(name.toUtf8() + file.readAll());
+    }
+    return hash.result();
+}
 
 }  // namespace
 
@@ -29,6 +45,8 @@ private slots:
     void warnsAboutAFlatPhotoAndSavesIt();
     void reportsAnUnwritableFolder();
     void reportsADamagedCaptionsFile();
+    void killedWhileWritingLeavesOneWholePicture_data();
+    void killedWhileWritingLeavesOneWholePicture();
 
 private:
     Run run(const QStringList& arguments);
@@ -160,6 +178,51 @@ void TestPicturesCommand::reportsADamagedCaptionsFile()
     QVERIFY2(result.err.contains(captionsFile()), qPrintable(result.err));
     // Refused before the picture: the slot is as it was.
     QVERIFY(!QFileInfo::exists(slotFolder()));
+}
+
+void TestPicturesCommand::killedWhileWritingLeavesOneWholePicture_data()
+{
+    QTest::addColumn<int>("filesWritten");  // the kill comes once the hidden folder holds this many; -1 at once
+    QTest::newRow("at once") << -1;
+    QTest::newRow("the hidden folder begun") << 0;
+    QTest::newRow("half the files written") << 18;
+    QTest::newRow("about to swap") << 36;
+}
+
+// A school machine switched off while the administrator's script runs: the
+// slot holds the old picture or the new one, whole, and the next run goes on.
+void TestPicturesCommand::killedWhileWritingLeavesOneWholePicture()
+{
+    QFETCH(int, filesWritten);
+    const QString other = dir_->filePath(QStringLiteral("other.png"));
+    QVERIFY(photofixtures::scene(QSize(500, 700)).mirrored(true, false).save(other));
+    QCOMPARE(run({QStringLiteral("set"), QStringLiteral("1"), other}).status, 0);
+    const QByteArray newPicture = digestOf(slotFolder());
+    QCOMPARE(run({QStringLiteral("set"), QStringLiteral("1"), photo_}).status, 0);
+    const QByteArray oldPicture = digestOf(slotFolder());
+    QVERIFY(oldPicture != newPicture);
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(ZERNITA_PICTURES), {QStringLiteral("set"), QStringLiteral("1"), other});
+    QVERIFY(tool.waitForStarted());
+    const QString hidden = QFileInfo(slotFolder()).path() + QStringLiteral("/.dog2.new");
+    QDeadlineTimer deadline(20000);
+    while (filesWritten >= 0 && tool.state() == QProcess::Running && !deadline.hasExpired()
+           && !(QFileInfo::exists(hidden) && QDir(hidden).entryList(QDir::Files).size() >= filesWritten))
+        QThread::yieldCurrentThread();
+    tool.kill();
+    tool.waitForFinished();
+
+    const QByteArray found = digestOf(slotFolder());
+    QVERIFY2(found == oldPicture || found == newPicture, "the slot holds a mix");
+    QCOMPARE(QDir(slotFolder()).entryList(QDir::Files).size(), 36);
+    QCOMPARE(run({QStringLiteral("set"), QStringLiteral("1"), other}).status, 0);
+    QCOMPARE(digestOf(slotFolder()), newPicture);
+    QCOMPARE(QDir(QFileInfo(slotFolder()).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("dog2")});
 }
 
 QTEST_GUILESS_MAIN(TestPicturesCommand)
