@@ -82,6 +82,13 @@ void PackageTest::choiceScreenShowsTheUnpackedTreeAndTheUsersOwnPicture()
     QVERIFY(desktop.launch(package.game()));
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
     QVERIFY2(menu, desktop.describe().constData());
+    // The window carries the program's icon and the class its menu entry
+    // names, so that docks and task bars show the one with the other.
+    const QByteArray properties = desktop.run(
+        QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(menu), QStringLiteral("WM_CLASS"), QStringLiteral("_NET_WM_ICON")});
+    QVERIFY2(properties.contains("WM_CLASS(STRING) = \"zernita\""), properties.constData());
+    QVERIFY2(properties.contains("Icon (64 x 64)"), properties.left(300).constData());
     const QRect menuArea = desktop.geometry(menu);
     QVERIFY(desktop.click(menuArea.topLeft() + kPuzzleButton));
     const quint64 choice = desktop.waitForWindow(QStringLiteral("Выбери картинку"), 20000);
