@@ -2,6 +2,7 @@
 
 #include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
 #include "game/CellNames.h"
 #include "pictures/Captions.h"
 #include "toolkit/CellKeys.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kP1 = QStringLiteral("p1");
 const QString kPic1 = QStringLiteral("pic1");
 const QString kPictureDone = QStringLiteral("Картинка собрана верно. Хотите собрать эту картинку еще один раз?");
+const QString kHandCursor = layout::backslashPath({layout::kCursorFolder, layout::kHandCursorFile});
 
 // Board cells stand on a pitch of 960 twips and are 975 wide, so that
 // neighbours share their one-pixel border.
@@ -194,7 +196,7 @@ void ZernitaForm::onLoad()
     AppPath = assets::appPath();
     // Read once for each picture, as every picture keeps a cursor of its own.
     for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setMouseIcon(loadCursor(assets::path(AppPath, QStringLiteral("\\cursor\\h_point.cur"))));
+        image(kPic1, i)->setMouseIcon(loadCursor(assets::path(AppPath, kHandCursor)));
     board_.setPictureDirs(AppPath);
     for (int i = 0; i < kPictures; ++i)
         image(kPic1, i)->setPicture(loadPicture(board_.pieceFile(i, 0)));
