@@ -61,6 +61,7 @@ public:
         keys << QStringLiteral("space");
         return keys;
     }
+    int area() const { return area_; }
     QStringList move(int from, int to)
     {
         QStringList keys = pressOn(from);
