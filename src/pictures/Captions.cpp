@@ -52,8 +52,7 @@ QString captionProblem(const QString& caption)
 {
     if (caption.size() > kCaptionLength)
         return QStringLiteral("Подпись «%1» длиннее %2 букв и не поместится над картинкой")
-            .arg(caption)
-            .arg(kCaptionLength);
+            .arg(caption, QString::number(kCaptionLength));
     if (hasControlCharacter(caption))
         return QStringLiteral("Подпись должна быть одной строкой обычного текста");
     return {};

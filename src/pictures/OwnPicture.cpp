@@ -22,9 +22,7 @@ Photo loadPhoto(const QString& file)
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPhotoPixels)
         return {{},
                 QStringLiteral("Фото «%1» слишком большое (%2 × %3 точек): уменьшите его и попробуйте снова")
-                    .arg(name)
-                    .arg(size.width())
-                    .arg(size.height())};
+                    .arg(name, QString::number(size.width()), QString::number(size.height()))};
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {{}, QStringLiteral("Фото «%1» повреждено: его не удалось прочитать").arg(name)};

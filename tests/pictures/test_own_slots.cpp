@@ -255,13 +255,18 @@ void TestOwnSlots::judgesACaption_data()
     QTest::newRow("exactly the length") << QString(kCaptionLength, QChar(u'ж')) << true;
     QTest::newRow("one too long") << QString(kCaptionLength + 1, QChar(u'ж')) << false;
     QTest::newRow("two lines") << QStringLiteral("Баба\nДеда") << false;
+    QTest::newRow("placeholders, too long") << QStringLiteral("%1%2%3%1%2%3%1%2%3%1%2") << false;
 }
 
 void TestOwnSlots::judgesACaption()
 {
     QFETCH(QString, caption);
     QFETCH(bool, fits);
-    QCOMPARE(captionProblem(caption).isEmpty(), fits);
+    const QString problem = captionProblem(caption);
+    QCOMPARE(problem.isEmpty(), fits);
+    // The parent's own text comes back as typed, whatever it holds.
+    if (!fits && !caption.contains(QLatin1Char('\n')))
+        QVERIFY2(problem.contains(caption), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestOwnSlots)
