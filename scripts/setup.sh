@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libx11-dev
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
+    at-spi2-core python3-pyatspi dbus
     clang libclang-rt-14-dev
     dpkg-dev lintian desktop-file-utils appstream
 )
