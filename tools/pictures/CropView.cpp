@@ -97,25 +97,34 @@ void CropView::resizeEvent(QResizeEvent*)
     rescale();
 }
 
+CropView::Grip CropView::gripAt(QPointF at) const
+{
+    const QRectF part = onScreen(crop_);
+    const QPointF corner = part.bottomRight();
+    if (std::abs(at.x() - corner.x()) <= kCornerGrip && std::abs(at.y() - corner.y()) <= kCornerGrip)
+        return Grip::Corner;
+    return part.contains(at) ? Grip::Move : Grip::None;
+}
+
 void CropView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || photo_.isNull())
         return;
-    const QRectF part = onScreen(crop_);
-    const QPointF at = event->position();
-    const QPointF corner = part.bottomRight();
-    if (std::abs(at.x() - corner.x()) <= kCornerGrip && std::abs(at.y() - corner.y()) <= kCornerGrip)
-        grip_ = Grip::Corner;
-    else if (part.contains(at))
-        grip_ = Grip::Move;
-    else
-        grip_ = Grip::None;
-    grabbedAt_ = toPhoto(at);
+    grip_ = gripAt(event->position());
+    grabbedAt_ = toPhoto(event->position());
     grabbedCrop_ = crop_;
 }
 
 void CropView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (grip_ == Grip::None) {
+        // The pointer tells what a press would grab.
+        const Grip under = gripAt(event->position());
+        setCursor(under == Grip::Corner ? Qt::SizeFDiagCursor
+                  : under == Grip::Move ? Qt::SizeAllCursor
+                                        : Qt::ArrowCursor);
+        return;
+    }
     const QPointF delta = toPhoto(event->position()) - grabbedAt_;
     if (grip_ == Grip::Move) {
         setCrop(grabbedCrop_.translated(delta.toPoint()));

@@ -33,6 +33,7 @@ protected:
 private:
     enum class Grip { None, Move, Corner };
 
+    Grip gripAt(QPointF widgetPoint) const;
     void rescale();
     // Photo points to widget points and back.
     QRectF onScreen(QRect crop) const;
