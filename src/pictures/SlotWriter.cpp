@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace pictures {
@@ -68,12 +71,26 @@ QString writeFiles(const QString& folder, const QImage& whole, const QList<QImag
     return {};
 }
 
-// The written folder takes the slot's place; the old picture, if any, is
-// renamed aside first and removed last.
+// Exchanges two folders in one step, where the file system can: the slot
+// never stands empty, and afterwards `fresh` holds the old picture.
+bool exchange(const QString& fresh, const QString& slot)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(fresh).constData(), AT_FDCWD, QFile::encodeName(slot).constData(),
+                       RENAME_EXCHANGE)
+           == 0;
+}
+
+// The written folder takes the slot's place. Where folders cannot be
+// exchanged, the old picture is renamed aside first and removed last; a
+// crash in between is settled by the next run.
 QString swapIn(const QString& fresh, const QString& slot)
 {
-    const QString old = beside(slot, "old");
     const bool hadOwn = QFileInfo::exists(slot);
+    if (hadOwn && exchange(fresh, slot)) {
+        removeFolder(fresh);
+        return {};
+    }
+    const QString old = beside(slot, "old");
     const bool swapped = (!hadOwn || QDir().rename(slot, old)) && QDir().rename(fresh, slot);
     if (!swapped) {
         if (hadOwn && !QFileInfo::exists(slot))
