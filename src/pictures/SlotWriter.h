@@ -7,9 +7,9 @@
 #include <functional>
 
 // A slot's own picture goes into the user's folder whole or not at all: the
-// 36 files are written into a hidden folder beside the slot and swapped in
-// by renaming folders, so a crash, a full disk or a killed program leaves
-// the old picture or the new one, never a mix.
+// 36 files are written into a hidden folder beside the slot, which then
+// changes places with the slot's folder, so a crash, a full disk or a killed
+// program leaves the old picture or the new one, never a mix.
 namespace pictures {
 
 // Called after each file written into the hidden folder with the number of
