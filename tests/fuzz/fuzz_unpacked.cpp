@@ -1,0 +1,12 @@
+// Feeds arbitrary bytes to the reader of the menu's unpacked pictures.
+#include "toolkit/UnpackedPicture.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QImage image;
+    toolkit::unpacked::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &image);
+    return 0;
+}
