@@ -129,6 +129,8 @@ private slots:
     void cleanup() { TaskGame::settle(); }
 
     void keysChooseAPictureAndEscapeGoesBack();
+    void focusRingShowsOnlyWhileKeysAreUsed();
+    void returnPressesAFocusedButton();
     void keysAndDragsEndInTheSameState();
     void twoClicksMoveAPiece();
     void puzzleSolvedByKeysIsPraised();
@@ -155,6 +157,38 @@ void WindowKeysTest::keysChooseAPictureAndEscapeGoesBack()
     QCoreApplication::processEvents();
     QVERIFY(!puzzle.z().isLoaded());
     QVERIFY(puzzle.forms.named(windows::kOneForm).isVisible());
+}
+
+void WindowKeysTest::focusRingShowsOnlyWhileKeysAreUsed()
+{
+    Puzzle puzzle(kSevenFirst);
+    QVERIFY(puzzle.chooseByKeys(0));
+    QVERIFY(showsFocusRing(puzzle.p1(0)));
+    const QImage ringed = puzzle.p1(0)->grab().toImage();
+
+    // A click takes the ring away, so the mouse player sees the board as before.
+    dragTo(puzzle.p1(7), puzzle.p1(7));
+    QVERIFY(puzzle.p1(7)->hasFocus());
+    QVERIFY(!showsFocusRing(puzzle.p1(7)));
+    QVERIFY(type({QStringLiteral("Escape")}));
+    QVERIFY(showsFocusRing(puzzle.p1(7)));
+    QVERIFY(type({QStringLiteral("Home")}));
+    QCOMPARE(puzzle.p1(0)->grab().toImage(), ringed);
+    QTest::mouseClick(puzzle.z().window(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(puzzle.p1(0)->grab().toImage() != ringed);
+}
+
+void WindowKeysTest::returnPressesAFocusedButton()
+{
+    Puzzle puzzle(kSevenFirst);
+    QVERIFY(puzzle.chooseByKeys(0));
+    const int reseeds = puzzle.random.reseeds;
+    // From the spare cells Tab goes on to the buttons: the assembled view,
+    // then a new deal.
+    QVERIFY(type({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    QCOMPARE(QApplication::focusWidget(), puzzle.z().button(QStringLiteral("ReloadButton")));
+    QVERIFY(type({QStringLiteral("Return")}));
+    QCOMPARE(puzzle.random.reseeds, reseeds + 1);
 }
 
 void WindowKeysTest::keysAndDragsEndInTheSameState()
