@@ -35,7 +35,6 @@ public:
 
     CellKeys(Setup setup, QWidget* window);
 
-    const game::CellCursor& cursor() const { return cursor_; }
     // Puts the piece in hand back, as when the board is dealt anew.
     void putBack();
     // Gives the focus to the cursor cell, as when the keys opened its screen.
