@@ -24,3 +24,7 @@ fi
 scripts/package.sh --check
 
 ctest --test-dir build --output-on-failure --parallel 2 --timeout 300
+
+# The unit and window tests again under the address and undefined-behaviour
+# sanitizers, then short fuzzing runs of the file readers.
+scripts/sanitize.sh
