@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QtGlobal>
 
+#include <thread>
+
 namespace toolkit {
 namespace {
 
@@ -41,7 +43,12 @@ bool jpegEndsWithItsMarker(const QByteArray& bytes)
 // handler, so they are caught there while a JPEG is decoded.
 class DecoderWarnings {
 public:
-    DecoderWarnings() : previous_(qInstallMessageHandler(&DecoderWarnings::note)) { count_ = 0; }
+    DecoderWarnings()
+    {
+        count_ = 0;
+        decoding_ = std::this_thread::get_id();
+        previous_ = qInstallMessageHandler(&DecoderWarnings::note);
+    }
     ~DecoderWarnings() { qInstallMessageHandler(previous_); }
     DecoderWarnings(const DecoderWarnings&) = delete;
     DecoderWarnings& operator=(const DecoderWarnings&) = delete;
@@ -49,10 +56,19 @@ public:
     bool any() const { return count_ > 0; }
 
 private:
-    static void note(QtMsgType, const QMessageLogContext&, const QString&) { ++count_; }
+    // The song's player may speak from its own threads meanwhile: that is
+    // not the decoder's warning, and goes where it went before.
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (std::this_thread::get_id() == decoding_)
+            ++count_;
+        else if (previous_)
+            previous_(type, context, text);
+    }
 
     static inline int count_ = 0;
-    QtMessageHandler previous_;
+    static inline std::thread::id decoding_;
+    static inline QtMessageHandler previous_ = nullptr;
 };
 
 QString decodeJpeg(QImageReader& reader, QImage* image)
