@@ -97,16 +97,18 @@ def main():
         if len(cells) != 43:
             fail("%d board and spare cells show, not 43" % len(cells))
 
-        source = button_named(app, lambda n: n.startswith("Ряд 1, место 1: кусочек"))
+        # A piece away from home: one at home would be named differently
+        # once it stands in a spare cell.
+        source = button_named(app, lambda n: n.startswith("Ряд ") and ": кусочек для " in n)
         if source is None:
-            fail("the first board cell holds no piece")
+            fail("no board cell holds a piece away from its place")
         held = source.name
+        where, piece = held.split(": ", 1)
         press(source)
         wait_for("the piece in hand in the name",
                  lambda: button_named(app, lambda n: n == held + ", взят"))
         press(wait_for("an empty spare cell", lambda: button_named(app, lambda n: n == "Запасная ячейка 1: пусто")))
-        piece = held.split(": ", 1)[1]
-        wait_for("the emptied board cell", lambda: button_named(app, lambda n: n == "Ряд 1, место 1: пусто"))
+        wait_for("the emptied board cell", lambda: button_named(app, lambda n: n == where + ": пусто"))
         wait_for("the piece in the spare cell",
                  lambda: button_named(app, lambda n: n == "Запасная ячейка 1: " + piece))
         print("moved «%s» into the first spare cell" % piece, flush=True)
