@@ -4,6 +4,7 @@
 // 35 and back on the real asset tree beside the program.
 
 #include "support/Figures.h"
+#include "support/WindowEvents.h"
 
 #include "app/WindowNames.h"
 #include "app/Windows.h"
@@ -31,23 +32,6 @@ void key(QWidget* cell, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
     QCoreApplication::sendEvent(cell, &press);
 }
 
-void pressLeft(toolkit::ImageCell* cell)
-{
-    const QPointF at(cell->width() / 2.0, cell->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(cell, &press);
-}
-
-// The test screens cannot raise a window and say so at every show.
-QtMessageHandler g_previousHandler = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.contains(QStringLiteral("does not support raise()")))
-        g_previousHandler(type, context, message);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -55,7 +39,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_previousHandler = qInstallMessageHandler(quietHandler);
+    quietenRaiseWarnings();
     toolkit::setAnswerScript([](const toolkit::Question&) { return toolkit::Answer::No; });
 
     toolkit::FormSet forms;

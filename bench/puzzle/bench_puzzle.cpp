@@ -6,6 +6,7 @@
 // processor time leaves out the waits for other programs on a busy machine.
 
 #include "support/Figures.h"
+#include "support/WindowEvents.h"
 
 #include "app/WindowNames.h"
 #include "app/Windows.h"
@@ -21,23 +22,6 @@
 
 namespace {
 
-void pressLeft(toolkit::ImageCell* cell)
-{
-    const QPointF at(cell->width() / 2.0, cell->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(cell, &press);
-}
-
-// The test screens cannot raise a window and say so at every show.
-QtMessageHandler g_previousHandler = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.contains(QStringLiteral("does not support raise()")))
-        g_previousHandler(type, context, message);
-}
-
 void dropDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,7 +34,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_previousHandler = qInstallMessageHandler(quietHandler);
+    quietenRaiseWarnings();
     // A completed picture must not wait for an answer.
     toolkit::setAnswerScript([](const toolkit::Question&) { return toolkit::Answer::No; });
 
