@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the game into build-package/, with Debian's
-# hardening flags, from the same install rules as `cmake --install`.
+# Builds the Debian package of the game into build-package/ (named once, in
+# packaging/package-folder), with Debian's hardening flags, from the same
+# install rules as `cmake --install`.
 #   scripts/package.sh           build the package
 #   scripts/package.sh --check   build it, then check it as a distribution
 #                                would: lintian, the menu entry and the
 #                                metainfo as installed
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${ZERNITA_PACKAGE_DIR:-build-package}
+dir=${ZERNITA_PACKAGE_DIR:-$(cat packaging/package-folder)}
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cflags=$(dpkg-buildflags --get CXXFLAGS)

@@ -3,6 +3,7 @@
 # X servers; the playback tests share a private sound server started here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-layers.sh  # an include against the order of the layers fails before any build
 scripts/setup.sh
 # The benchmarks are built, never run, so that they keep compiling.
 cmake -S . -B build -DZERNITA_BENCHMARKS=ON >/dev/null

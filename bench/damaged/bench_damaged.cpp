@@ -2,9 +2,9 @@
 // the game opens it, in a fresh process of its own, beside the undamaged one.
 // Printed: the process's peak memory (resident), and the time from opening to
 // the report (or, for a good file, to the song playing or the cursor made).
+#include "files/CursorFile.h"
 #include "support/DamagedFiles.h"
 #include "support/Figures.h"
-#include "toolkit/CursorFile.h"
 #include "toolkit/Failure.h"
 #include "toolkit/MediaControl.h"
 

@@ -6,12 +6,12 @@
 #include "support/Figures.h"
 #include "support/WindowEvents.h"
 
-#include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "puzzle/ZernitaForm.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,9 +6,9 @@
 
 #include "support/Figures.h"
 
-#include "app/WindowNames.h"
 #include "menu/OneForm.h"
 #include "toolkit/Controls.h"
+#include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -9,7 +9,6 @@
 
 #include "support/Figures.h"
 
-#include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "task/CommicsDesign.h"
 #include "task/CommicsForm.h"
@@ -17,6 +16,7 @@
 #include "toolkit/DragDrop.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

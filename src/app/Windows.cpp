@@ -1,10 +1,10 @@
 #include "app/Windows.h"
 
-#include "app/WindowNames.h"
 #include "menu/OneForm.h"
 #include "puzzle/ZernitaForm.h"
 #include "task/CommicsForm.h"
 #include "toolkit/Form.h"
+#include "toolkit/WindowNames.h"
 
 void defineWindows(toolkit::FormSet& set)
 {

@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
-#include "app/WindowNames.h"
 #include "app/Windows.h"
+#include "toolkit/Failure.h"
 #include "toolkit/Form.h"
 #include "toolkit/Style.h"
+#include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     // that must not end the program. It ends when none is loaded.
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::applyStyle(*app);
+    toolkit::showFailuresInABox();
 
     toolkit::FormSet forms;
     defineWindows(forms);

@@ -1,14 +1,14 @@
 #include "menu/OneForm.h"
 
-#include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
 #include "assets/TreeLayout.h"
+#include "files/CursorFile.h"
+#include "files/Picture.h"
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
-#include "toolkit/CursorFile.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 using namespace toolkit;
 

@@ -1,31 +1,8 @@
 #include "puzzle/PuzzleBoard.h"
 
 #include "assets/AssetPaths.h"
-#include "assets/TreeLayout.h"
-
-#include <iterator>
 
 namespace puzzle {
-namespace {
-
-// In the order of the tree's puzzle pictures.
-constexpr const char16_t* kCaptions[kPictures] = {
-    u"Собака", u"Цветок", u"Белый медведь", u"Соцветие", u"Желтый цветок", u"Собачки", u"Пингвины", u"Щенок",
-};
-static_assert(std::size(layout::kPuzzlePictures) == kPictures);
-
-}  // namespace
-
-QString pictureCaption(int choice)
-{
-    return QString::fromUtf16(kCaptions[choice]);
-}
-
-QString pictureFolder(int choice)
-{
-    const layout::PuzzlePicture& picture = layout::kPuzzlePictures[choice];
-    return layout::backslashFolder({layout::kPictureFolder, picture.kind, picture.name});
-}
 
 PuzzleBoard::PuzzleBoard(PuzzleCells& cells, RandomSource& random) : cells_(cells), random_(&random) {}
 

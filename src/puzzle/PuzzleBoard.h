@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/PuzzlePictures.h"
 #include "game/Board.h"
 #include "game/Shuffle.h"
 
@@ -16,13 +17,13 @@ constexpr int kBoardCells = 35;
 constexpr int kSpareCells = 8;
 constexpr int kCells = kBoardCells + kSpareCells;
 constexpr int kColumns = 5;
-constexpr int kPictures = 8;
+constexpr int kPictures = assets::kPuzzlePictures;
 constexpr game::BoardShape kShape{kBoardCells, kSpareCells, kColumns};
 
 // The eight pictures, in the order of the choice screen: the caption of the
 // frame and the folder beside the program that holds "0.jpg" and the pieces.
-QString pictureCaption(int choice);
-QString pictureFolder(int choice);
+using assets::pictureCaption;
+using assets::pictureFolder;
 
 // What the board needs of the window's picture cells (p1) and of the example
 // picture.

@@ -1,17 +1,17 @@
 #include "puzzle/ZernitaForm.h"
 
-#include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
 #include "assets/TreeLayout.h"
+#include "files/CursorFile.h"
+#include "files/Picture.h"
 #include "game/CellNames.h"
 #include "pictures/Captions.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
-#include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
 #include "toolkit/Failure.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QGroupBox>

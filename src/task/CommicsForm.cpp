@@ -1,7 +1,7 @@
 #include "task/CommicsForm.h"
 
-#include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "files/Picture.h"
 #include "game/CellNames.h"
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
@@ -10,7 +10,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "task/CommicsState.h"
 
-#include "toolkit/Failure.h"
+#include "files/Failure.h"
 
 void failIndex(const char* array, int index, int first, int last)
 {

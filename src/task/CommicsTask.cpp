@@ -2,7 +2,7 @@
 
 #include "assets/AssetPaths.h"
 #include "assets/TreeLayout.h"
-#include "toolkit/Failure.h"
+#include "files/Failure.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -4,17 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace toolkit {
 namespace {
-
-FailureReport& reportInPlaceOfTheBox()
-{
-    static FailureReport report;
-    return report;
-}
 
 void showBox(const QString& problem)
 {
@@ -27,23 +18,9 @@ void showBox(const QString& problem)
 
 }  // namespace
 
-void fail(const QString& problem)
+void showFailuresInABox()
 {
-    const QByteArray text = (QStringLiteral("Зернита: ") + problem).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
-    std::fflush(stderr);
-    if (reportInPlaceOfTheBox())
-        reportInPlaceOfTheBox()(problem);
-    else
-        showBox(problem);
-    // Skip static destructors and the rest of the call stack: the failure may
-    // have struck in the middle of a drag or a half-built window.
-    std::_Exit(EXIT_FAILURE);
-}
-
-void setFailureReport(FailureReport report)
-{
-    reportInPlaceOfTheBox() = std::move(report);
+    setFailureDisplay(showBox);
 }
 
 }  // namespace toolkit

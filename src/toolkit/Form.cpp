@@ -1,8 +1,8 @@
 #include "toolkit/Form.h"
 
+#include "files/Picture.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failure.h"
-#include "toolkit/Picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>

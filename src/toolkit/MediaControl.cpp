@@ -1,7 +1,7 @@
 #include "toolkit/MediaControl.h"
 
 #include "assets/AssetPaths.h"
-#include "toolkit/WaveHeader.h"
+#include "files/WaveHeader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/WindowNames.h"
 
 #include <QtTest>
 

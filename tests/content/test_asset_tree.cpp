@@ -3,8 +3,8 @@
 // and a wave file that Windows-style readers accept.
 
 #include "assets/TreeLayout.h"
+#include "files/UnpackedPicture.h"
 #include "pictures/PictureCheck.h"
-#include "toolkit/UnpackedPicture.h"
 
 #include <QDir>
 #include <QDirIterator>

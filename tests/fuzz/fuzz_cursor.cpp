@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the cursor reader: it must answer with a picture
 // or a reason, within bounded memory, never crash.
-#include "toolkit/CursorFile.h"
+#include "files/CursorFile.h"
 
 #include <cstddef>
 #include <cstdint>

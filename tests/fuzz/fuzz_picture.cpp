@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the picture reader's checks and, past them, to
 // Qt's decoders, as a replaced file of the asset tree would.
-#include "toolkit/Picture.h"
+#include "files/Picture.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the reader of the menu's unpacked pictures.
-#include "toolkit/UnpackedPicture.h"
+#include "files/UnpackedPicture.h"
 
 #include <cstddef>
 #include <cstdint>

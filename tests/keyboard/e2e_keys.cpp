@@ -2,6 +2,7 @@
 // real program on its own X server, driven by keys alone (xdotool), and by
 // single clicks, and watched through screenshots.
 #include "e2e/Desktop.h"
+#include "e2e/ScreenMap.h"
 #include "keyboard/KeyPlan.h"
 
 #include <QFileInfo>
@@ -11,19 +12,9 @@
 
 namespace {
 
-// Where things stand in the client areas, in pixels (the design's twips
-// divided by 15).
-constexpr QPoint kPuzzleButton(104 + 415 / 2, 283 + 46 / 2);  // the menu's «Собрать картинку»
-constexpr QPoint kFirstChoice(48 + 134 / 2, 64 + 183 / 2);    // pic1(0), «Собака»
-
-// The inside of cell p1(i), within its one-pixel border.
-QRect cellInside(int i)
-{
-    const QPoint frame(16, 16);  // GenFrame
-    QPoint at = i < 35 ? QPoint(312 + 64 * (i % 5), 56 + 64 * (i / 5))
-                       : QPoint(24 + 64 * ((i - 35) % 4), 376 + 64 * ((i - 35) / 4));
-    return QRect(frame + at + QPoint(1, 1), QSize(63, 63));
-}
+using screen::cellInside;
+using screen::kFirstChoice;
+using screen::kPuzzleButton;
 
 // The pieces of the first picture as the game's tree holds them.
 QImage pieceImage(int piece)
@@ -38,16 +29,7 @@ QImage pieceImage(int piece)
 // the focus ring covers the rim of a cell, never most of it.
 int differingPixels(const QImage& a, const QImage& b)
 {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
-                > 8)
-                ++count;
-        }
-    return count;
+    return screen::differingPixels(a, b, 8);
 }
 
 // Which piece each board cell shows (0: none that is like it).

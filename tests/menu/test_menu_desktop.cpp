@@ -1,6 +1,6 @@
 #include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
-#include "toolkit/Picture.h"
+#include "files/Picture.h"
 #include "toolkit/Twips.h"
 
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
-#include "app/WindowNames.h"
 #include "assets/AssetPaths.h"
+#include "files/CursorFile.h"
+#include "files/Picture.h"
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
 #include "menu/OneForm.h"
 #include "support/Failures.h"
 #include "support/TreeCopy.h"
 #include "toolkit/Controls.h"
-#include "toolkit/CursorFile.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 #include <QAccessible>
 #include <QDialog>

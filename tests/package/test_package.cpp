@@ -3,6 +3,7 @@
 // screen shows must come from that root's share/zernita, or from the user's
 // own folder where a file lies there too.
 #include "e2e/Desktop.h"
+#include "e2e/ScreenMap.h"
 #include "package/UnpackedPackage.h"
 
 #include <QDir>
@@ -12,11 +13,9 @@
 
 namespace {
 
-// Where things stand in the client areas, in pixels (the design's twips
-// divided by 15).
-constexpr QPoint kPuzzleButton(104 + 415 / 2, 283 + 46 / 2);     // the menu's «Собрать картинку»
-constexpr QPoint kFirstChoice(48 + 134 / 2, 64 + 183 / 2);       // pic1(0), «Собака»
-constexpr QPoint kSecondChoice = kFirstChoice + QPoint(184, 0);  // pic1(1), «Цветок»
+using screen::kFirstChoice;
+using screen::kPuzzleButton;
+using screen::kSecondChoice;
 
 const QString kDogPicture = QStringLiteral("imagin/animal/dog2/0.jpg");
 const QString kFlowerPicture = QStringLiteral("imagin/pflantz/zwet/0.jpg");
@@ -39,9 +38,7 @@ std::function<bool(const QImage&)> isAll(QRgb colour)
     return [colour](const QImage& area) {
         for (int y = 0; y < area.height(); ++y) {
             for (int x = 0; x < area.width(); ++x) {
-                const QRgb p = area.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(colour)) > 24 || std::abs(qGreen(p) - qGreen(colour)) > 24
-                    || std::abs(qBlue(p) - qBlue(colour)) > 24)
+                if (screen::channelDifference(area.pixel(x, y), colour) > 24)
                     return false;
             }
         }

@@ -4,6 +4,7 @@
 // through its file dialog with the keyboard, saved.
 #include "PhotoFixtures.h"
 #include "e2e/Desktop.h"
+#include "e2e/ScreenMap.h"
 #include "pictures/OwnPicture.h"
 #include "pictures/PictureCheck.h"
 
@@ -17,16 +18,12 @@ using namespace pictures;
 namespace {
 
 // Where things stand in the client areas, in pixels (the design's twips
-// divided by 15).
-constexpr QPoint kPuzzleButton(104 + 415 / 2, 283 + 46 / 2);  // the menu's «Собрать картинку»
-const QRect kFirstChoice(49, 65, 132, 181);                   // inside pic1(0)'s border
-const QRect kFirstCaption(40, 40, 150, 14);                   // the title of picramca1(0)
+// divided by 15), beside the map every end-to-end test shares.
+using screen::cellInside;
+using screen::kPuzzleButton;
+const QRect kFirstChoice = screen::kFirstChoiceFrame.adjusted(1, 1, -1, -1);  // inside pic1(0)'s border
+const QRect kFirstCaption(40, 40, 150, 14);                                   // the title of picramca1(0)
 constexpr QPoint kResetButton(16 + 656 + 44, 16 + 448 + 28);  // «Вернуться к выбору картинки»
-
-QRect cellInside(int i)
-{
-    return {16 + 312 + 64 * (i % 5) + 1, 16 + 56 + 64 * (i / 5) + 1, 63, 63};
-}
 
 QString designFolder()
 {

@@ -1,13 +1,13 @@
 // The choice screen with a parent's captions file: its lines over the
 // pictures, the design's captions where it gives none, and a damaged file
 // reported like a broken picture.
-#include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "pictures/Captions.h"
 #include "puzzle/ZernitaForm.h"
 #include "support/Failures.h"
 #include "toolkit/Form.h"
 #include "toolkit/Style.h"
+#include "toolkit/WindowNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,43 +3,17 @@
 // through screenshots.
 #include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
+#include "e2e/ScreenMap.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
 
-// Where things stand in the client areas, in pixels (the design's twips
-// divided by 15).
-constexpr QPoint kPuzzleButton(104 + 415 / 2, 283 + 46 / 2);  // the menu's «Собрать картинку»
-constexpr QPoint kFirstChoice(48 + 134 / 2, 64 + 183 / 2);    // pic1(0), «Собака», in its frame
-
-// The inside of cell p1(i), within its one-pixel border.
-QRect cellInside(int i)
-{
-    const QPoint frame(16, 16);  // GenFrame
-    QPoint at = i < 35 ? QPoint(312 + 64 * (i % 5), 56 + 64 * (i / 5))
-                       : QPoint(24 + 64 * ((i - 35) % 4), 376 + 64 * ((i - 35) / 4));
-    return QRect(frame + at + QPoint(1, 1), QSize(63, 63));
-}
-
-// How far two pictures of one size differ: the largest difference of any
-// colour channel of any pixel.
-int difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
+using screen::cellInside;
+using screen::kFirstChoice;
+using screen::kPuzzleButton;
+using screen::largestDifference;
 
 }  // namespace
 
@@ -110,8 +84,8 @@ void PuzzleEndToEndTest::pieceGoesToASpareCellAndBack()
     // Board cell 0 into spare cell 35: the piece shows there, cell 0 empties.
     QVERIFY(desktop.drag(centre(0), centre(35)));
     const QImage moved = boardShows([&](const QImage& board) {
-        return difference(region(board, 35), region(dealt, 0)) <= 2
-               && difference(region(board, 0), region(dealt, 0)) > 40;
+        return largestDifference(region(board, 35), region(dealt, 0)) <= 2
+               && largestDifference(region(board, 0), region(dealt, 0)) > 40;
     });
     QVERIFY2(!moved.isNull(), "the piece does not show in the spare cell, or the board cell still shows it");
 
@@ -123,11 +97,11 @@ void PuzzleEndToEndTest::pieceGoesToASpareCellAndBack()
     // And back: the board looks as dealt.
     QVERIFY(desktop.drag(centre(35), centre(0)));
     const QImage back = boardShows([&](const QImage& board) {
-        return difference(region(board, 0), region(dealt, 0)) <= 2
-               && difference(region(board, 35), region(dealt, 35)) <= 2;
+        return largestDifference(region(board, 0), region(dealt, 0)) <= 2
+               && largestDifference(region(board, 35), region(dealt, 35)) <= 2;
     });
     QVERIFY2(!back.isNull(), "the piece did not come back, or the spare cell is not empty again");
-    QVERIFY2(difference(region(back, 1), region(dealt, 1)) <= 2, "the drop on an occupied cell changed it");
+    QVERIFY2(largestDifference(region(back, 1), region(dealt, 1)) <= 2, "the drop on an occupied cell changed it");
 
     // Closing the puzzle brings the menu back; closing the menu ends the game.
     QVERIFY(desktop.closeWindow(puzzle));

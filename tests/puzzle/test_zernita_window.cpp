@@ -2,15 +2,15 @@
 // layout, the hand cursor, the buttons and the moves made with the mouse.
 #include "puzzle/BoardDoubles.h"
 
-#include "app/WindowNames.h"
 #include "app/Windows.h"
 #include "assets/AssetPaths.h"
+#include "files/CursorFile.h"
+#include "files/Picture.h"
 #include "puzzle/ZernitaForm.h"
 #include "support/Failures.h"
 #include "toolkit/Controls.h"
-#include "toolkit/CursorFile.h"
 #include "toolkit/DragDrop.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WindowNames.h"
 #include "app/Windows.h"
+#include "files/Picture.h"
 #include "support/Failures.h"
 #include "support/TreeCopy.h"
 #include "task/CommicsDesign.h"
@@ -11,7 +11,7 @@
 #include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Picture.h"
+#include "toolkit/WindowNames.h"
 
 #include <QCoreApplication>
 #include <QList>

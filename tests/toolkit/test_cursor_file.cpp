@@ -1,6 +1,6 @@
+#include "files/CursorFile.h"
 #include "support/DamagedFiles.h"
 #include "support/Failures.h"
-#include "toolkit/CursorFile.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

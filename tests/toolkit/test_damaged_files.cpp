@@ -1,8 +1,8 @@
+#include "files/CursorFile.h"
+#include "files/Picture.h"
 #include "support/DamagedFiles.h"
 #include "support/Failures.h"
-#include "toolkit/CursorFile.h"
 #include "toolkit/MediaControl.h"
-#include "toolkit/Picture.h"
 
 #include <QDir>
 #include <QLabel>

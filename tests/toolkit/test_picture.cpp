@@ -1,7 +1,7 @@
+#include "files/Picture.h"
+#include "files/UnpackedPicture.h"
 #include "support/DamagedFiles.h"
 #include "support/Failures.h"
-#include "toolkit/Picture.h"
-#include "toolkit/UnpackedPicture.h"
 
 #include <QBuffer>
 #include <QDir>

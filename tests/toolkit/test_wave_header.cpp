@@ -1,5 +1,5 @@
+#include "files/WaveHeader.h"
 #include "support/DamagedFiles.h"
-#include "toolkit/WaveHeader.h"
 
 #include <QtTest>
 

@@ -10,7 +10,7 @@
 #include <QPair>
 #include <QString>
 
-#include "toolkit/UnpackedPicture.h"
+#include "files/UnpackedPicture.h"
 
 namespace artgen {
 

@@ -1,17 +1,17 @@
 #include "OwnSlots.h"
 
 #include "assets/AssetPaths.h"
+#include "assets/PuzzlePictures.h"
 #include "pictures/Captions.h"
 #include "pictures/OwnPicture.h"
 #include "pictures/SlotWriter.h"
-#include "puzzle/PuzzleBoard.h"
 
 #include <algorithm>
 
 namespace ownpictures {
 
-static_assert(kLastSlot - kFirstSlot + 1 == puzzle::kPictures);
-static_assert(pictures::kSlots == puzzle::kPictures);
+static_assert(kLastSlot - kFirstSlot + 1 == assets::kPuzzlePictures);
+static_assert(pictures::kSlots == assets::kPuzzlePictures);
 
 namespace {
 
@@ -45,7 +45,7 @@ bool isSlot(int slot)
 
 QString ownFolder(int slot)
 {
-    return assets::path(assets::userFolder(), puzzle::pictureFolder(choiceOf(slot)));
+    return assets::path(assets::userFolder(), assets::pictureFolder(choiceOf(slot)));
 }
 
 bool isOwn(int slot)
@@ -55,13 +55,13 @@ bool isOwn(int slot)
 
 QString shownPicture(int slot)
 {
-    return assets::locate(assets::path(assets::appPath(), puzzle::pictureFolder(choiceOf(slot)))
+    return assets::locate(assets::path(assets::appPath(), assets::pictureFolder(choiceOf(slot)))
                           + assets::pieceFileName(0));
 }
 
 QString designCaption(int slot)
 {
-    return puzzle::pictureCaption(choiceOf(slot));
+    return assets::pictureCaption(choiceOf(slot));
 }
 
 QStringList ownCaptions(QString* error)

@@ -2,6 +2,7 @@
 // from a window or from the command line.
 #include "CommandLine.h"
 #include "PicturesWindow.h"
+#include "toolkit/Failure.h"
 #include "toolkit/Style.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     toolkit::applyStyle(app);
+    toolkit::showFailuresInABox();
     PicturesWindow window;
     window.show();
     return app.exec();

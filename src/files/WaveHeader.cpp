@@ -1,4 +1,4 @@
-#include "toolkit/WaveHeader.h"
+#include "files/WaveHeader.h"
 
 #include <QtEndian>
 

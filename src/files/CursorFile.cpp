@@ -1,7 +1,7 @@
-#include "toolkit/CursorFile.h"
+#include "files/CursorFile.h"
 
 #include "assets/AssetPaths.h"
-#include "toolkit/Failure.h"
+#include "files/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>

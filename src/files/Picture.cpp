@@ -1,8 +1,8 @@
-#include "toolkit/Picture.h"
+#include "files/Picture.h"
 
 #include "assets/AssetPaths.h"
-#include "toolkit/Failure.h"
-#include "toolkit/UnpackedPicture.h"
+#include "files/Failure.h"
+#include "files/UnpackedPicture.h"
 
 #include <QBuffer>
 #include <QFile>
