@@ -1,7 +1,10 @@
 // The sing-along timings the generator writes beside the song: syllables cut
 // as the score counts them, marks where the synthesiser plays the notes, and
 // a file of the real score that the game reads back in full.
-#include "song.h"
+#include "lyrics.h"
+#include "score.h"
+#include "syllables.h"
+#include "synth.h"
 #include "task/SongTimings.h"
 
 #include <QFile>

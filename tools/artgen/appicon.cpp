@@ -1,6 +1,6 @@
 #include "appicon.h"
 
-#include "scene.h"
+#include "contenterror.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,7 +21,8 @@ struct Drawing {
 // The markup inside the document's outer element, with its view box.
 Drawing innerDrawing(const QByteArray& document)
 {
-    static const QRegularExpression open(QStringLiteral(R"re(^<svg[^>]*viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"[^>]*>)re"));
+    static const QRegularExpression open(
+        QStringLiteral(R"re(^<svg[^>]*viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"[^>]*>)re"));
     const QString text = QString::fromUtf8(document);
     const QRegularExpressionMatch match = open.match(text);
     const qsizetype close = text.lastIndexOf(QStringLiteral("</svg>"));

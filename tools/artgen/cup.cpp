@@ -1,7 +1,7 @@
 #include "cup.h"
 
+#include "drawing.h"
 #include "rng.h"
-#include "scene.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "licence.h"
 
-#include "scene.h"
+#include "contenterror.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,10 +12,14 @@
 #include "cursor.h"
 #include "iconset.h"
 #include "licence.h"
+#include "lyrics.h"
 #include "menu.h"
 #include "output.h"
+#include "renderer.h"
 #include "scene.h"
-#include "song.h"
+#include "score.h"
+#include "synth.h"
+#include "wav.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -262,8 +266,9 @@ int main(int argc, char** argv)
                          for (int side : kAppIconSizes)
                              out.add(builtinFile(QStringLiteral("icon-%1.png").arg(side)), appIconPng(svg, side));
                      }});
-        jobs.append({QStringLiteral("song"),
-                     [&] { out.add(treeFile(ideaFile(layout::kSongFile)), encodeWav(synthesise(score))); }});
+        jobs.append({QStringLiteral("song"), [&] {
+                         out.add(treeFile(ideaFile(layout::kSongFile)), encodeWav(synthesise(score), kSampleRate));
+                     }});
         jobs.append({QStringLiteral("texts"), [&] {
                          out.add(builtinFile(QStringLiteral("song_lines.txt")),
                                  (score.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());

@@ -1,6 +1,6 @@
 #include "output.h"
 
-#include "scene.h"
+#include "contenterror.h"
 
 #include <QBuffer>
 #include <QDir>

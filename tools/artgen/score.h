@@ -1,11 +1,14 @@
 #pragma once
-// The song: a score in text form (content/song.score) and a synthesiser
-// that plays it into a 16-bit PCM wave file.
+// The song's score in text form (content/song.score): phrases of melody,
+// chords and words, and the clock that turns its beats into seconds.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace artgen {
 
@@ -37,6 +40,16 @@ struct Score {
 Score parseScore(const QString& path, const QByteArray& text);
 Score loadScore(const QString& path);
 
+// A chord symbol of the score: its root's pitch class (C = 0) and the
+// intervals above the root.
+struct Chord {
+    int root = 0;
+    std::vector<int> intervals;
+};
+
+// "C", "Am", "F#", "G7", "Bbm7" …; nothing for anything else.
+std::optional<Chord> parseChord(const QString& symbol);
+
 // Seconds from the start of the song for a position counted in beats from its
 // start, every tempo change in its place. The synthesiser and the sing-along
 // timings read the same clock, so the words keep step with the tune.
@@ -57,25 +70,5 @@ private:
 
     QList<Stretch> stretches_;
 };
-
-constexpr int kSampleRate = 44100;
-
-// Mono 16-bit PCM samples of the whole song.
-QList<qint16> synthesise(const Score& score);
-QByteArray encodeWav(const QList<qint16>& samples);
-
-// A Russian line cut into its syllables, one per vowel letter; together they
-// spell the line. Inside a word the last consonant before a vowel (with its
-// soft or hard sign) opens the vowel's syllable and the consonants before it
-// close the syllable before; spaces and punctuation end the syllable they
-// follow.
-QStringList syllables(const QString& words);
-int syllableCount(const QString& words);
-
-// The sing-along timings as enhanced LRC: every sung line starts with its
-// [mm:ss.xx] time and carries a <mm:ss.xx> mark before each syllable, when its
-// note begins; an empty timed line marks where the singing pauses for
-// instrumental bars or ends.
-QByteArray encodeLyrics(const Score& score);
 
 }  // namespace artgen
