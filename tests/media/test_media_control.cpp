@@ -1,6 +1,7 @@
 #include "media/SoundServer.h"
 #include "media/SuccessStep.h"
 #include "media/WaveFixture.h"
+#include "support/Devices.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/Twips.h"
 
@@ -70,10 +71,7 @@ QToolButton* button(const MediaControl& control, const QString& name)
 
 }  // namespace
 
-// QSKIP leaves only the function it is written in.
-#define REQUIRE_SOUND_SERVER()     \
-    if (!serverProblem_.isEmpty()) \
-        QSKIP(qPrintable("no sound server: " + serverProblem_));
+#define REQUIRE_SOUND_SERVER() REQUIRE_DEVICE(serverProblem_.isEmpty(), "no sound server: " + serverProblem_);
 
 class MediaControlTest : public QObject {
     Q_OBJECT
@@ -255,8 +253,7 @@ void MediaControlTest::openAndPlayAdvances()
 {
     QFETCH(QString, fileName);
     REQUIRE_SOUND_SERVER()
-    if (!QFileInfo::exists(fileName))
-        QSKIP(qPrintable(fileName + " is not generated yet"));
+    REQUIRE_DEVICE(QFileInfo::exists(fileName), fileName + " is not generated yet");
     MediaControl control;
     startSong(control, fileName);
     QVERIFY(control.canPlay());

@@ -5,6 +5,7 @@
 #include "e2e/Desktop.h"
 #include "e2e/ScreenMap.h"
 #include "package/UnpackedPackage.h"
+#include "support/Devices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,8 +63,7 @@ private slots:
 void PackageTest::choiceScreenShowsTheUnpackedTreeAndTheUsersOwnPicture()
 {
     const UnpackedPackage package;
-    if (!package.isBuilt())
-        QSKIP(qPrintable(package.problem()));
+    REQUIRE_DEVICE(package.isBuilt(), package.problem());
     QVERIFY2(package.isReady(), qPrintable(package.problem()));
 
     const QString installed = package.file(QStringLiteral("usr/share/zernita/"));

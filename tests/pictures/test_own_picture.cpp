@@ -6,6 +6,7 @@
 #include "pictures/OwnPicture.h"
 #include "pictures/PictureCheck.h"
 #include "pictures/SlotWriter.h"
+#include "support/Devices.h"
 
 #include <QDir>
 #include <QProcess>
@@ -142,8 +143,7 @@ void TestOwnPicture::turnsTheStoredPictureUpright()
 void TestOwnPicture::readsCmykJpeg()
 {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-    if (convert.isEmpty())
-        QSKIP("ImageMagick's convert makes the CMYK photo; scripts/setup.sh installs it");
+    REQUIRE_DEVICE(!convert.isEmpty(), "ImageMagick's convert makes the CMYK photo; scripts/setup.sh installs it");
     const QImage original = scene(QSize(300, 420));
     const QString png = dir_.filePath(QStringLiteral("rgb.png"));
     const QString cmyk = dir_.filePath(QStringLiteral("cmyk.jpg"));

@@ -1,6 +1,7 @@
 #include "task/TaskWindow.h"
 
 #include "assets/AssetPaths.h"
+#include "support/Devices.h"
 #include "toolkit/MediaControl.h"
 
 #include <QAudioDevice>
@@ -30,10 +31,9 @@ bool hasSoundDevice()
     return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
-// QSKIP leaves only the function it is written in.
-#define REQUIRE_SOUND_DEVICE() \
-    if (!hasSoundDevice())     \
-        QSKIP("no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
+#define REQUIRE_SOUND_DEVICE()       \
+    REQUIRE_DEVICE(hasSoundDevice(), \
+                   "no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
 
 // A task window in its song stage with known orders, neither yet right.
 class SongStage {

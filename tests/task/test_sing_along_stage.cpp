@@ -4,6 +4,7 @@
 #include "task/TaskWindow.h"
 
 #include "assets/AssetPaths.h"
+#include "support/Devices.h"
 #include "task/SingAlong.h"
 #include "task/SongTimings.h"
 #include "toolkit/MediaControl.h"
@@ -33,9 +34,9 @@ bool hasSoundDevice()
     return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
-#define REQUIRE_SOUND_DEVICE() \
-    if (!hasSoundDevice())     \
-        QSKIP("no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
+#define REQUIRE_SOUND_DEVICE()       \
+    REQUIRE_DEVICE(hasSoundDevice(), \
+                   "no sound output here; run the tests with scripts/sound-server.sh for the playback cases");
 
 int cellShowing(const CommicsState::Numbers11& order, int entry)
 {
