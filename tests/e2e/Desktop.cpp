@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -329,9 +330,9 @@ bool hasDetail(const QImage& image)
 
 GameCopy::GameCopy(const QString& folderName) : folder_(dir_.path() + QLatin1Char('/') + folderName)
 {
-    QDir().mkpath(folder_);
-    QFile::copy(Desktop::gameExecutable(), executable());
-    QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable()));
+    if (!QDir().mkpath(folder_) || !QFile::copy(Desktop::gameExecutable(), executable())
+        || !QFile::setPermissions(executable(), QFile::permissions(Desktop::gameExecutable())))
+        QTest::qFail(qPrintable(QStringLiteral("cannot copy the game into %1").arg(folder_)), __FILE__, __LINE__);
     QStringList folders;
     for (QStringView folder : layout::kTopFolders)
         folders.append(folder.toString());

@@ -386,6 +386,7 @@ void BoardTest::longRandomSessionKeepsTheRules()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
+    f.random = ScriptedRandom(1);  // every deal after the first is free
     std::mt19937 engine(77);
     auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(engine); };
     auto anyCell = [&] { return std::uniform_int_distribution<int>(-1, f.board.cellCount())(engine); };

@@ -62,18 +62,28 @@ FakeBoard boardFor(const QString& window)
 }
 
 // "R" "L" "U" "D" arrows, "H" Home, "E" End, "T" Tab, "B" Shift+Tab, "S"
-// Space, "X" Escape, "c12" a click on cell 12.
-QList<CursorStep> play(CellCursor& cursor, const QString& keys)
+// Space, "X" Escape, "c12" a click on cell 12. False, naming it, at a key
+// with no such name: played as some other key it would test something else.
+bool play(CellCursor& cursor, const QString& keys, QList<CursorStep>* steps = nullptr)
 {
     static const QHash<QString, CursorKey> kKeys = {
         {"R", CursorKey::Right}, {"L", CursorKey::Left},   {"U", CursorKey::Up},  {"D", CursorKey::Down},
         {"H", CursorKey::Home},  {"E", CursorKey::End},    {"T", CursorKey::Tab}, {"B", CursorKey::Backtab},
         {"S", CursorKey::Press}, {"X", CursorKey::Escape},
     };
-    QList<CursorStep> steps;
-    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts))
-        steps << (key.startsWith('c') ? cursor.click(key.mid(1).toInt()) : cursor.press(kKeys.value(key)));
-    return steps;
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        bool isClick = false;
+        const int cell = key.startsWith('c') ? key.mid(1).toInt(&isClick) : -1;
+        const auto named = kKeys.constFind(key);
+        if (!isClick && named == kKeys.cend()) {
+            qWarning("no key is called \"%s\"", qPrintable(key));
+            return false;
+        }
+        const CursorStep step = isClick ? cursor.click(cell) : cursor.press(*named);
+        if (steps)
+            steps->append(step);
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,7 +152,7 @@ void CellCursorTest::keysAndClicks()
     FakeBoard board = boardFor(window);
     const std::vector<int> before = board.pieces;
     CellCursor c(layout(window), board.rules());
-    play(c, keys);
+    QVERIFY(play(c, keys));
 
     QCOMPARE(c.cell(), cursor);
     QCOMPARE(c.held().value_or(-1), held);
@@ -186,7 +196,10 @@ void CellCursorTest::stepsTellTheWindowWhatHappened()
 
     FakeBoard board = boardFor(window);
     CellCursor c(layout(window), board.rules());
-    const CursorStep last = play(c, keys).constLast();
+    QList<CursorStep> steps;
+    QVERIFY(play(c, keys, &steps));
+    QVERIFY(!steps.isEmpty());
+    const CursorStep last = steps.constLast();
     QCOMPARE(int(last.kind), kind);
     QCOMPARE(last.cell, cell);
     QCOMPARE(last.from, from);

@@ -24,7 +24,8 @@ const QString kPictureDone = QStringLiteral("Картинка собрана в�
 const QString kSongDone = QStringLiteral("Молодец, песенка составлена верно. Ты можешь ее послушать!");
 
 // Types keys as KeyPlan names them to whatever holds the focus; false when
-// nothing does.
+// nothing does, or at a key with no such name (naming it), which would
+// otherwise go out as no key at all.
 bool type(const QStringList& keys)
 {
     static const QHash<QString, Qt::Key> kKeys = {
@@ -36,10 +37,15 @@ bool type(const QStringList& keys)
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return false;
-        if (key == QStringLiteral("shift+Tab"))
+        const auto named = kKeys.constFind(key);
+        if (key == QStringLiteral("shift+Tab")) {
             QTest::keyClick(focus, Qt::Key_Tab, Qt::ShiftModifier);
-        else
-            QTest::keyClick(focus, kKeys.value(key));
+        } else if (named != kKeys.cend()) {
+            QTest::keyClick(focus, *named);
+        } else {
+            qWarning("no key is called \"%s\"", qPrintable(key));
+            return false;
+        }
     }
     return true;
 }

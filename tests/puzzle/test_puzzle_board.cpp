@@ -207,6 +207,7 @@ void PuzzleBoardTest::assembledViewShowsEveryPieceButNotTheExample()
 void PuzzleBoardTest::longRandomSessionKeepsThePicturesOnThePieces()
 {
     Fixture f;
+    f.random = ScriptedRandom(1);  // every deal after the first is free
     std::mt19937 engine(77);
     auto number = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(engine); };
 

@@ -195,6 +195,8 @@ void ZernitaWindowTest::init()
 
 void ZernitaWindowTest::cleanup()
 {
+    // The draws are the test object's: a script left unused shows here.
+    QVERIFY2(random_.isUsedUp(), "scripted random draws were never made");
     DragArray::setReleaseScript({});
     answers_.reset();
     forms_.reset();
@@ -657,6 +659,7 @@ void ZernitaWindowTest::missingPieceEndsTheProgramNamingTheFile()
 
     random_.then(kDealDraws, QList<int>(35, 7));
     const QString said = failureOf([&] { sendClick(pic1(z, 4)); });
+    random_.drawnInAChildProcess();
     QVERIFY2(said.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("7.jpg")))), qPrintable(said));
 }
 

@@ -17,14 +17,16 @@
 #include <QList>
 #include <QTest>
 
-// The program's windows with the task window's draws scripted.
+// The program's windows with the task window's draws scripted. A window plays
+// whole sessions, most of whose draws no test writes down: past the script
+// they come from a generator with a fixed seed.
 class TaskGame {
 public:
     explicit TaskGame(const QString& appFolder = {})
     {
         defineWindows(forms);
         forms.define(windows::kCommics, [this, appFolder] {
-            auto source = std::make_unique<ScriptedRandom>();
+            auto source = std::make_unique<ScriptedRandom>(1);
             random = source.get();
             return std::make_unique<CommicsForm>(std::move(source), appFolder);
         });

@@ -48,9 +48,12 @@ bool isPermutation(QList<int> values, int first)
     return true;
 }
 
-// A task whose draws are written down; script it before the shuffle runs.
+// A task whose draws are written down; script it before the shuffle runs. With
+// a seed, the draws past the script are free.
 struct ScriptedTask {
     ScriptedTask() : random(new ScriptedRandom), task(std::unique_ptr<RandomSource>(random)) {}
+    explicit ScriptedTask(unsigned seed) : random(new ScriptedRandom(seed)), task(std::unique_ptr<RandomSource>(random))
+    {}
     ScriptedRandom* random;
     CommicsTask task;
     CommicsState& state() { return task.state(); }
@@ -173,6 +176,7 @@ void CommicsTaskTest::deal()
     QFETCH(QList<int>, board);
 
     ScriptedTask t;
+    t.random->then(kDeckDraws, std::vector<int>(25, 1));
     t.task.dealPuzzle(1);
     t.task.movePiece(3, 27);  // left over from a move before the deal
     t.random->then(kDeckDraws, std::vector<int>(draws.cbegin(), draws.cend()));
@@ -277,7 +281,7 @@ void CommicsTaskTest::exchangesSwapTheOrderEntries()
 
 void CommicsTaskTest::beginSetsTheRecordForANewVisit()
 {
-    ScriptedTask t;
+    ScriptedTask t(1);  // any orders: the test looks only at their kind
     t.state().TaskDone = true;
     t.state().PuzzleCount = 10;
     t.state().StoryRight = true;

@@ -600,6 +600,7 @@ void CommicsWindowTest::brokenAssetIsReported()
         answers.reply({Answer::Yes});
         game.clickButton(kAutoButton);
     });
+    game.random->drawnInAChildProcess();
     QVERIFY2(reported.contains(broken) && reported.contains(problem), qPrintable(reported));
 }
 
