@@ -1,6 +1,11 @@
 // Runs zernita-artgen as the build does and checks what it promises beyond
 // the pictures themselves: reproducible output, a tree without leftovers,
-// and clear reports of mistakes in the content sources.
+// and clear reports of mistakes in the content sources. The scene reader and
+// its textures are also tried directly, on scenes of a few lines.
+
+#include "iconset.h"
+#include "renderer.h"
+#include "scene.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -60,6 +65,17 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// The report of a scene that is refused when read, or empty.
+QString readingProblem(const QString& text)
+{
+    try {
+        artgen::parseScene(QStringLiteral("probe.scene"), text.toUtf8());
+    } catch (const artgen::ContentError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 }  // namespace
 
 class TestArtgen : public QObject {
@@ -69,6 +85,10 @@ private slots:
     void sameSourcesGiveSameBytesAndNoLeftovers();
     void mistakeInSourcesIsReported_data();
     void mistakeInSourcesIsReported();
+    void sceneIsCheckedWhenRead_data();
+    void sceneIsCheckedWhenRead();
+    void textureDrawsOnlyInsideItsShape_data();
+    void textureDrawsOnlyInsideItsShape();
 };
 
 void TestArtgen::sameSourcesGiveSameBytesAndNoLeftovers()
@@ -118,6 +138,15 @@ void TestArtgen::mistakeInSourcesIsReported_data()
                                     << QStringLiteral("icon hibiscus 160 150 200")
                                     << QStringLiteral("icon hibiscus 160 150 200 colour=#ff0000")
                                     << QStringLiteral("unknown option colour=");
+    // No marks to draw: only reading the scene can find the name wrong.
+    QTest::newRow("misspelt texture with no marks")
+        << QStringLiteral("scenes/dog2.scene") << QStringLiteral("seed 12")
+        << QStringLiteral("seed 12\ntexture grasss count=0")
+        << QStringLiteral("dog2.scene:3: texture: unknown texture 'grasss'");
+    QTest::newRow("misspelt texture over an empty area")
+        << QStringLiteral("scenes/dog2.scene") << QStringLiteral("seed 12")
+        << QStringLiteral("seed 12\ntexture flower area=0,0,0,0")
+        << QStringLiteral("dog2.scene:3: texture: unknown texture 'flower'");
     QTest::newRow("missing scene") << QStringLiteral("scenes/bose.scene") << QString() << QString()
                                    << QStringLiteral("bose.scene: cannot read");
     QTest::newRow("a syllable without a note")
@@ -163,6 +192,69 @@ void TestArtgen::mistakeInSourcesIsReported()
     QVERIFY2(run.errors.contains(report), qPrintable(run.errors));
     // Sources are read in full before anything is drawn.
     QVERIFY(!QDir(work.filePath(QStringLiteral("out/tree"))).exists());
+}
+
+void TestArtgen::sceneIsCheckedWhenRead_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("report");  // empty: the scene is accepted
+
+    QTest::newRow("every texture by its name") << QStringLiteral(
+        "texture boards\ntexture stripes\ntexture grass\ntexture dots\ntexture flowers\n"
+        "texture waves\ntexture stars\ntexture sparkles\ntexture pebbles\ntexture cracks\n"
+        "texture leaves\ntexture petals\ntexture birds\ntexture swirls\ntexture hearts\n"
+        "texture reeds\ntexture bubbles\ntexture snowflakes")
+                                               << QString();
+    QTest::newRow("misspelt texture with no marks")
+        << QStringLiteral("seed 1\n# a comment line\ntexture grasss count=0 color=#00ff00")
+        << QStringLiteral("probe.scene:3: texture: unknown texture 'grasss'");
+    QTest::newRow("texture named in another case") << QStringLiteral("texture Grass count=10")
+                                                   << QStringLiteral("probe.scene:1: texture: unknown texture 'Grass'");
+    QTest::newRow("texture without a name") << QStringLiteral("sky top=#ffffff\ntexture count=10")
+                                            << QStringLiteral("probe.scene:2: texture: a name is missing");
+    QTest::newRow("option given twice") << QStringLiteral("texture dots count=1 count=2")
+                                        << QStringLiteral("probe.scene:1: count= given twice");
+}
+
+void TestArtgen::sceneIsCheckedWhenRead()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, report);
+    QCOMPARE(readingProblem(scene), report);
+}
+
+void TestArtgen::textureDrawsOnlyInsideItsShape_data()
+{
+    QTest::addColumn<QString>("texture");
+    for (const char* name :
+         {"boards", "stripes", "grass", "dots", "flowers", "waves", "stars", "sparkles", "pebbles", "cracks", "leaves",
+          "petals", "birds", "swirls", "hearts", "reeds", "bubbles", "snowflakes"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Every texture paints its marks in dark ink inside a band across the middle
+// of a white canvas, and nothing outside the band.
+void TestArtgen::textureDrawsOnlyInsideItsShape()
+{
+    QFETCH(QString, texture);
+    const artgen::Scene scene
+        = artgen::parseScene(QStringLiteral("probe.scene"),
+                             QStringLiteral("band 32 32 top=#ffffff name=middle\n"
+                                            "texture %1 in=middle count=30 size=8..12 color=#000000,#202020 vary=0\n")
+                                 .arg(texture)
+                                 .toUtf8());
+    const artgen::IconLibrary noIcons({});
+    const QImage picture = artgen::renderScene(scene, QSize(96, 96), noIcons);
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            QVERIFY2(y >= 32 && y < 64, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            ++inked;
+        }
+    }
+    QVERIFY2(inked > 40, qPrintable(QStringLiteral("%1 pixels inked").arg(inked)));
 }
 
 QTEST_GUILESS_MAIN(TestArtgen)
