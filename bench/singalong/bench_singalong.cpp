@@ -3,12 +3,16 @@
 // of playback in the song stage, once with the sing-along timings beside the
 // song and once with them removed, and how often the text boxes and the
 // frames were repainted. The song starts again whenever it ends, so the
-// minute is all playing.
+// minute is all playing. Then how far the lit syllable lags behind the
+// playback: for every change of what is lit, the playback position at which
+// the words first show it, less the moment it is due (sampled every
+// millisecond, so at most about a millisecond too long).
 //
 //   eval "$(scripts/sound-server.sh start)"; build/bin/bench_singalong [seconds]
 #include "task/TaskWindow.h"
 
 #include "task/SingAlong.h"
+#include "task/SongTimings.h"
 #include "toolkit/MediaControl.h"
 
 #include <QApplication>
@@ -16,6 +20,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,10 +66,10 @@ private:
     }
 };
 
-void playFor(const char* title, const QString& tree, int seconds)
+// The song stage of a task window on tree, its song playing, and started
+// again whenever it ends.
+toolkit::MediaControl* startSong(TaskGame& game, ScriptedAnswers& answers)
 {
-    TaskGame game(tree);
-    ScriptedAnswers answers;
     game.open();
     reachSongStage(game, answers);
     arrange(game, kCommicsImage, game.state().PictureOrder);
@@ -78,13 +84,21 @@ void playFor(const char* title, const QString& tree, int seconds)
     started.start();
     while (!sound->isPlaying() && started.elapsed() < 10000)
         QTest::qWait(5);
-
-    PaintCounter paints;
-    qApp->installEventFilter(&paints);
     QObject::connect(sound, &toolkit::MediaControl::playbackChanged, sound, [sound] {
         if (!sound->isPlaying() && sound->position() == 0)
             sound->setCommand(QStringLiteral("play"));  // the song ended: once more
     });
+    return sound;
+}
+
+void playFor(const char* title, const QString& tree, int seconds)
+{
+    TaskGame game(tree);
+    ScriptedAnswers answers;
+    toolkit::MediaControl* sound = startSong(game, answers);
+
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
     const double cpuStart = processSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -100,6 +114,67 @@ void playFor(const char* title, const QString& tree, int seconds)
                                 QStringLiteral("other widgets")})
         std::printf("  repaints of %-14s %6d\n", qPrintable(kind), paints.counts.value(kind));
     sound->setCommand(QStringLiteral("stop"));
+}
+
+toolkit::SungText litFor(const singalong::SungPlace& place)
+{
+    return {place.sungEnd, place.currentBegin, place.currentEnd, qreal(place.markStep + 1) / singalong::kMarkSteps};
+}
+
+void measureLag(const QString& tree, int seconds)
+{
+    QString problem;
+    const singalong::SongTimings timings
+        = singalong::SongTimings::read(tree + QStringLiteral("/ideaimg/3405m.lrc"),
+                                       readSongLines(QStringLiteral(":/builtin/song_lines.txt")), &problem);
+    if (timings.isEmpty()) {
+        std::printf("no timings: %s\n", qPrintable(problem));
+        std::exit(1);
+    }
+    QList<qint64> changes;
+    for (qint64 ms = 0; ms >= 0; ms = timings.nextChange(ms))
+        changes << ms;
+
+    TaskGame game(tree);
+    ScriptedAnswers answers;
+    toolkit::MediaControl* sound = startSong(game, answers);
+    auto shown = [&game](const singalong::SungPlace& due) {
+        for (int cell = 0; cell < kStories; ++cell) {
+            const toolkit::SungText lit = game.line(cell)->sung();
+            const bool dueHere = due.isLit() && game.state().TextOrder[cell] == due.line;
+            if (dueHere ? lit != litFor(due) : !lit.isEmpty())
+                return false;
+        }
+        return true;
+    };
+
+    QList<qint64> lags;
+    qint64 measured = -1;  // the last change whose lag is counted
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < seconds * 1000) {
+        QTest::qWait(1);
+        const qint64 at = sound->position();
+        const qint64 change = *std::prev(std::upper_bound(changes.cbegin(), changes.cend(), at));
+        if (change != measured && sound->isPlaying() && shown(timings.at(at))) {
+            lags << at - change;
+            measured = change;
+        }
+    }
+    sound->setCommand(QStringLiteral("stop"));
+    std::sort(lags.begin(), lags.end());
+    std::printf("lag of the lit words behind the playback over %d s\n", seconds);
+    if (lags.isEmpty()) {
+        std::printf("  no change of the words was seen\n");
+        return;
+    }
+    qint64 sum = 0;
+    for (qint64 lag : lags)
+        sum += lag;
+    std::printf("  %lld changes: median %lld ms, mean %.1f ms, 90th percentile %lld ms, longest %lld ms\n",
+                static_cast<long long>(lags.size()), static_cast<long long>(lags.at(lags.size() / 2)),
+                double(sum) / double(lags.size()), static_cast<long long>(lags.at(lags.size() * 9 / 10)),
+                static_cast<long long>(lags.last()));
 }
 
 }  // namespace
@@ -120,5 +195,7 @@ int main(int argc, char* argv[])
     playFor("with the words lit (timings beside the song)", lit.path(), seconds);
     TaskGame::settle();
     playFor("without highlighting (timings removed)", dark.path(), seconds);
+    TaskGame::settle();
+    measureLag(lit.path(), seconds);
     return 0;
 }

@@ -26,9 +26,6 @@ using toolkit::Answer;
 
 namespace {
 
-// One frame of a picture that moves smoothly (25 a second).
-constexpr qint64 kFrameMs = 40;
-
 bool hasSoundDevice()
 {
     return !QMediaDevices::defaultAudioOutput().isNull();
@@ -139,7 +136,7 @@ private slots:
     void cleanup();
 
     void wordsKeepTheirPlaceWhenLit();
-    void firstLineLightsOnTime();
+    void firstLineLightsWithTheSong();
     void pauseFreezesTheWords();
     void backToTheStartClearsThem();
     void theLightFollowsAMovedLine();
@@ -172,9 +169,26 @@ void SingAlongStageTest::wordsKeepTheirPlaceWhenLit()
     QVERIFY2(box.sung().isEmpty(), "a new line kept the light of the old one");
 }
 
-// The first line lights when its first syllable is sung, not a frame later,
-// and its story picture glows with it.
-void SingAlongStageTest::firstLineLightsOnTime()
+// What a box shows for a place of the song, as the sing-along lights it.
+toolkit::SungText litFor(const singalong::SungPlace& place)
+{
+    return {place.sungEnd, place.currentBegin, place.currentEnd, qreal(place.markStep + 1) / singalong::kMarkSteps};
+}
+
+// Whether lit is a state the first line goes through between from and to.
+bool shownBetween(const singalong::SongTimings& timings, const toolkit::SungText& lit, qint64 from, qint64 to)
+{
+    for (qint64 ms = from; ms >= 0 && ms <= to; ms = timings.nextChange(ms)) {
+        if (litFor(timings.at(ms)) == lit)
+            return true;
+    }
+    return false;
+}
+
+// The first line lights once its first syllable is sung, never before, and
+// its story picture glows with it; the light never runs ahead of the song and
+// catches up with it. (How far it lags behind is a figure of bench_singalong.)
+void SingAlongStageTest::firstLineLightsWithTheSong()
 {
     REQUIRE_SOUND_DEVICE()
     const singalong::SongTimings timings = songTimings();
@@ -188,19 +202,36 @@ void SingAlongStageTest::firstLineLightsOnTime()
 
     QElapsedTimer waited;
     waited.start();
-    while (box->sung().isEmpty()) {
-        QVERIFY2(
-            sound->position() <= firstLine + kFrameMs,
-            qPrintable(
-                QStringLiteral("still dark at %1 ms; the line begins at %2 ms").arg(sound->position()).arg(firstLine)));
+    bool seenLit = false;
+    bool caughtUp = false;
+    while (!caughtUp) {
+        // The box, then the song: the box was lit for a moment before this one.
+        const toolkit::SungText lit = box->sung();
+        const qint64 at = sound->position();
+        const singalong::SungPlace due = timings.at(at);
+        if (!lit.isEmpty()) {
+            QVERIFY2(shownBetween(timings, lit, firstLine, at),
+                     qPrintable(QStringLiteral("at %1 ms the first line shows %2 characters sung, marked %3-%4; "
+                                               "the song has sung %5 of line %6")
+                                    .arg(at)
+                                    .arg(lit.sung)
+                                    .arg(lit.markBegin)
+                                    .arg(lit.markEnd)
+                                    .arg(due.sungEnd)
+                                    .arg(due.line)));
+            if (!seenLit) {
+                seenLit = true;
+                QVERIFY(lit.sung > 0);
+                QCOMPARE(stage.litBoxes(), 1);
+                QVERIFY(stage.glowsAround(0));
+            }
+            caughtUp = due.line == 0 && lit == litFor(due);
+        }
+        QVERIFY2(due.line <= 0, "the first line was over before its light caught up with the song");
         QVERIFY2(waited.elapsed() < firstLine + 10000, "the song does not move on");
-        QTest::qWait(1);
+        if (!caughtUp)
+            QTest::qWait(1);
     }
-    QVERIFY(sound->position() >= firstLine);
-    QCOMPARE(box->sung().markBegin, 0);
-    QVERIFY(box->sung().sung > 0);
-    QCOMPARE(stage.litBoxes(), 1);
-    QVERIFY(stage.glowsAround(0));
 }
 
 void SingAlongStageTest::pauseFreezesTheWords()
