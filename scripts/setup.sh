@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ ninja-build pkg-config git
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libx11-dev
+    qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
     at-spi2-core python3-pyatspi dbus

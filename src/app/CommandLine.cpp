@@ -7,7 +7,7 @@
 namespace commandline {
 namespace {
 
-const QString kUsage = QStringLiteral("Использование: zernita [--help | --version]");
+const QString kUsage = QStringLiteral("Использование: zernita [--no-voice] [--help | --version]");
 
 QString helpText()
 {
@@ -17,8 +17,14 @@ QString helpText()
 из кусочков, сложить из картинок и строк песенку про крокодила и послушать её.
 
 Параметры:
-  -h, --help     показать эту справку и выйти
-  -v, --version  показать версию и выйти
+      --no-voice  играть без голоса (клавиша M включает и выключает голос)
+  -h, --help      показать эту справку и выйти
+  -v, --version   показать версию и выйти
+
+Игра говорит с ребёнком голосом, если установлена служба речи
+(пакеты speech-dispatcher и speech-dispatcher-espeak-ng). F1 повторяет
+сказанное. Выбор запоминается в ~/.config/zernita/zernita.conf; общие
+настройки для всех учеников школа задаёт в /etc/xdg/zernita/zernita.conf.
 
 Картинки, курсор и песня берутся из папки игры. Чтобы заменить картинку
 своей, положите файл с тем же именем и в такую же вложенную папку в
@@ -56,7 +62,9 @@ Request parse(const QStringList& arguments)
         else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
             if (request.action != Action::Help)
                 request.action = Action::Version;
-        } else
+        } else if (argument == QLatin1String("--no-voice"))
+            request.voice = false;
+        else
             return {Action::Misuse, argument};
     }
     return request;

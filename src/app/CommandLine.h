@@ -11,7 +11,8 @@ enum class Action { Play, Help, Version, Misuse };
 
 struct Request {
     Action action = Action::Play;
-    QString unknown;  // the first argument not understood, for Misuse
+    QString unknown;    // the first argument not understood, for Misuse
+    bool voice = true;  // false: the game keeps quiet this time, whatever the setting
 };
 
 // The arguments after the program's name.

@@ -3,11 +3,15 @@
 #include "app/Windows.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Form.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Style.h"
+#include "toolkit/SystemSpeech.h"
+#include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include <memory>
 
@@ -57,12 +61,22 @@ int main(int argc, char* argv[])
     // that must not end the program. It ends when none is loaded.
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::applyStyle(*app);
+    // The game shows and speaks Russian only; the speech service, too, picks
+    // its first voice by this locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     toolkit::showFailuresInABox();
+
+    // The windows tell the voice what to say from their first load on; it
+    // reaches the speech service only once the menu is on the screen.
+    toolkit::Voice voice(request.voice && toolkit::settings::flag(toolkit::settings::kVoice, true));
+    voice.setConnect([&voice] { toolkit::connectToSystemSpeech(voice); });
 
     toolkit::FormSet forms;
     defineWindows(forms);
     toolkit::Form& start = forms.named(windows::kOneForm);
     start.load();
     start.show();
+    if (voice.isOn())
+        voice.connectSpeaker();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "menu/MenuButtons.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
 using namespace toolkit;
@@ -70,6 +71,8 @@ void OneForm::wire()
     for (int k = 0; k < menu::kButtonCount; ++k) {
         connect(i2(k), &Cell::mouseMoved, this, &OneForm::i2_MouseMove);
         connect(i2(k), &Cell::clicked, this, &OneForm::i2_Click);
+        if (Voice* voice = Voice::current())
+            voice->speakOnRest(i2(k), [k] { return buttonCaption(k); });
     }
     wireKeys();
 }

@@ -5,12 +5,14 @@
 #include "files/CursorFile.h"
 #include "files/Picture.h"
 #include "game/CellNames.h"
+#include "game/Phrases.h"
 #include "pictures/Captions.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
 #include "toolkit/Failure.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
 #include <QApplication>
@@ -25,7 +27,6 @@ namespace {
 
 const QString kP1 = QStringLiteral("p1");
 const QString kPic1 = QStringLiteral("pic1");
-const QString kPictureDone = QStringLiteral("Картинка собрана верно. Хотите собрать эту картинку еще один раз?");
 const QString kHandCursor = layout::backslashPath({layout::kCursorFolder, layout::kHandCursorFile});
 
 // Board cells stand on a pitch of 960 twips and are 975 wide, so that
@@ -142,6 +143,9 @@ void ZernitaForm::wire()
         ImageCell* picture = image(kPic1, i);
         connect(picture, &Cell::mouseMoved, this, &ZernitaForm::pic1_MouseMove);
         connect(picture, &Cell::clicked, this, &ZernitaForm::pic1_Click);
+        // The caption over the picture, a parent's own where they gave one.
+        if (Voice* voice = Voice::current())
+            voice->speakOnRest(picture, [this, i] { return frame(QStringLiteral("picramca1"), i)->title(); });
     }
     for (int i = 0; i < kCells; ++i)
         connect(image(kP1, i), &Cell::mouseDown, this, &ZernitaForm::p1_MouseDown);
@@ -307,7 +311,7 @@ void ZernitaForm::LoadMasage()
 {
     if (!board_.AllRight)
         return;
-    if (ask({kPictureDone, QStringLiteral("Зернита"), DefaultButton::No}) == Answer::Yes) {
+    if (ask({game::phrases::puzzleDone().shown, QStringLiteral("Зернита"), DefaultButton::No}) == Answer::Yes) {
         std::int16_t nomer = board_.PictureNo;
         board_.LoadZernitaPicture(nomer);
     }

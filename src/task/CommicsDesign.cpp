@@ -1,5 +1,6 @@
 #include "task/CommicsDesign.h"
 
+#include "game/Phrases.h"
 #include "task/CommicsState.h"
 #include "toolkit/Form.h"
 
@@ -44,9 +45,7 @@ void addSongStage(DesignBuilder& b, const std::function<QWidget*(QWidget*)>& mak
         addStorySlot(b, k, captions[k]);
 
     b.add(ControlKind::Label, kLbHelp, -1, kBoutHistoriFrame, {480, 7560, 6855, 615},
-          QStringLiteral(" Вам необходимо правильно расставить картинки к известной песенке таким образом: "
-                         "Куплет - Куплет - Припев. Каждая картинка должа содержать соответствующий текст. "
-                         "И текст и картинки можно переставлять с помощью мыши."));
+          game::phrases::songStageHelp().shown);
     b.add(ControlKind::Label, kLbSound, -1, kBoutHistoriFrame, {7680, 7560, 1575, 255},
           QStringLiteral("Контроль звука"))
         .visible
@@ -72,7 +71,7 @@ void addBoardSide(DesignBuilder& b)
 {
     b.add(ControlKind::Frame, kLeftFrame, -1, kFrZernitHistoty, {120, 360, 6855, 7815});
     b.add(ControlKind::Label, kLbZernitaHead, -1, kLeftFrame, {480, 240, 4815, 495},
-          QStringLiteral("Это место для сбора картинки. Кусочки изображения можно перетаскивать с помощью мыши."));
+          game::phrases::cupStageHelp().shown);
     for (int i = kFirstCell; i <= kLastCell; ++i)
         b.addImage(kComicImageParty, i, kLeftFrame, boardCellRect(i), false);
     b.add(ControlKind::Frame, kPrimerImageFrame, -1, kLeftFrame, {480, 5760, 2655, 1935},

@@ -3,6 +3,7 @@
 #include "assets/AssetPaths.h"
 #include "files/Picture.h"
 #include "game/CellNames.h"
+#include "game/Phrases.h"
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
 #include "task/StoryCaptions.h"
@@ -10,6 +11,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
 #include <QGroupBox>
@@ -23,17 +25,11 @@ namespace {
 
 const QString kSongLinesFile = QStringLiteral(":/builtin/song_lines.txt");
 
-const QString kPictureDone = QStringLiteral("Картинка собрана верно. Идем к следующей?");
-const QString kAllPicturesDone = QStringLiteral("Молодец, собраны все картинки. Идем к созданию истории?");
-const QString kSongDone = QStringLiteral("Молодец, песенка составлена верно. Ты можешь ее послушать!");
-const QString kAlreadyDone = QStringLiteral("Задание уже было выполнено. Можно закончить?");
-const QString kStartOver = QStringLiteral("В следующий раз придется начать сначала! ");
-
 // The questions after a finished picture wait for a deliberate Yes, so that
 // a stray Enter does not throw the solved board away.
-Answer askPlayer(const QString& prompt, DefaultButton defaultButton)
+Answer askPlayer(const game::Phrase& phrase, DefaultButton defaultButton)
 {
-    return ask({prompt, QStringLiteral("Зернита"), defaultButton});
+    return ask({phrase.shown, QStringLiteral("Зернита"), defaultButton});
 }
 
 void startPictureDrag(const ImageCell* cell, DataObject& data, DropEffect& allowed)
@@ -79,6 +75,11 @@ void CommicsForm::wire()
 {
     wireBoard();
     wireSongStage();
+    // A child who cannot read hears the instructions by pointing at them.
+    if (Voice* voice = Voice::current()) {
+        voice->speakOnRest(label(kLbZernitaHead), [] { return game::phrases::cupStageHelp().shown; });
+        voice->speakOnRest(label(kLbHelp), [] { return game::phrases::songStageHelp().shown; });
+    }
 }
 
 void CommicsForm::wireBoard()
@@ -199,6 +200,7 @@ void CommicsForm::onLoad()
     task_.begin(appPath, readSongLines(kSongLinesFile));
     showStoryCells();
     putNextPuzzle();
+    say(game::phrases::cupStageHelp().spoken);
 }
 
 void CommicsForm::onUnload()
@@ -214,15 +216,15 @@ void CommicsForm::onUnload()
 
 void CommicsForm::ResetButton_Click()
 {
-    leaveAfter(kStartOver);
+    leaveAfter(game::phrases::startOver());
 }
 
 void CommicsForm::EndButton_Click()
 {
-    leaveAfter(state().TaskDone ? kAlreadyDone : kStartOver);
+    leaveAfter(state().TaskDone ? game::phrases::alreadyDone() : game::phrases::startOver());
 }
 
-void CommicsForm::leaveAfter(const QString& question)
+void CommicsForm::leaveAfter(const game::Phrase& question)
 {
     if (askPlayer(question, DefaultButton::Yes) == Answer::No)
         return;
@@ -294,18 +296,19 @@ void CommicsForm::LoadMasage()
 {
     if (!state().AllRight)
         return;
-    if (askPlayer(kPictureDone, DefaultButton::No) == Answer::No)
+    if (askPlayer(game::phrases::cupPictureDone(), DefaultButton::No) == Answer::No)
         return;
     image(kPictureBaute, kCupSheet)->setPicture(loadPicture(task_.cupPath()));
     if (!task_.isLastPuzzle()) {
         putNextPuzzle();
         return;
     }
-    if (askPlayer(kAllPicturesDone, DefaultButton::No) == Answer::Yes) {
+    if (askPlayer(game::phrases::allPicturesDone(), DefaultButton::No) == Answer::Yes) {
         frame(kBoutHistoriFrame)->setEnabled(true);
         frame(kFrZernitHistoty)->hide();
         frame(kBoutHistoriFrame)->show();
         songKeys_->focusCursor();
+        say(game::phrases::songStageHelp().spoken);
     }
 }
 
@@ -376,7 +379,7 @@ void CommicsForm::EndHistori()
 {
     if (!state().StoryRight)
         return;
-    if (askPlayer(kSongDone, DefaultButton::Yes) == Answer::Yes)
+    if (askPlayer(game::phrases::songDone(), DefaultButton::Yes) == Answer::Yes)
         playSong();
     task_.markDone();
 }

@@ -17,6 +17,10 @@ class MediaControl;
 class TextBox;
 }  // namespace toolkit
 
+namespace game {
+struct Phrase;
+}
+
 class SingAlong;
 
 // The song task window: first ten cup puzzles, then the song to arrange.
@@ -53,7 +57,7 @@ private:
     void setUpDrags(toolkit::Cell* cell, toolkit::DragArray* drags);
     void ResetButton_Click();
     void EndButton_Click();
-    void leaveAfter(const QString& question);
+    void leaveAfter(const game::Phrase& question);
 
     void putNextPuzzle();
     void showBoard();

@@ -39,7 +39,7 @@ void CommandLineTest::statusAndFirstLine_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString usage = QStringLiteral("Использование: zernita [--help | --version]");
+    const QString usage = QStringLiteral("Использование: zernita [--no-voice] [--help | --version]");
     const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << "";
@@ -56,6 +56,12 @@ void CommandLineTest::statusAndFirstLine_data()
                                      << "zernita: неизвестный параметр «-platform»";
     QTest::newRow("no display") << QStringList{} << "" << 1 << ""
                                 << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
+    QTest::newRow("quiet, and help") << QStringList{"--no-voice", "--help"} << "" << 0 << usage << "";
+    QTest::newRow("quiet, with no display")
+        << QStringList{"--no-voice"} << "" << 1 << ""
+        << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
+    QTest::newRow("a misspelt quiet") << QStringList{"--novoice"} << "" << 2 << ""
+                                      << "zernita: неизвестный параметр «--novoice»";
     QTest::newRow("display nobody answers")
         << QStringList{} << ":9731" << 1 << ""
         << "Зернита: нет экрана, чтобы открыть окно игры (не удаётся подключиться к экрану «:9731»).";

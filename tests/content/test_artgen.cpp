@@ -116,7 +116,7 @@ void TestArtgen::sameSourcesGiveSameBytesAndNoLeftovers()
     QMap<QString, QByteArray> two = digest(b.path());
     QVERIFY2(two.remove(QStringLiteral("tree/zernita")) == 1, "the generator removed a file outside its folders");
     QVERIFY2(!two.contains(QStringLiteral("tree/kroko/img1/26.jpg")), "a leftover file stayed in the tree");
-    QCOMPARE(one.size(), 569 + 19);
+    QCOMPARE(one.size(), 569 + 22);
     QCOMPARE(two.keys(), one.keys());
     for (auto it = one.cbegin(); it != one.cend(); ++it)
         QVERIFY2(two.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs between two runs")));

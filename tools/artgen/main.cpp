@@ -266,6 +266,16 @@ int main(int argc, char** argv)
                          for (int side : kAppIconSizes)
                              out.add(builtinFile(QStringLiteral("icon-%1.png").arg(side)), appIconPng(svg, side));
                      }});
+        // The pictures a child answers the questions by, and the speaker that
+        // says a question again, straight from the emoji set.
+        jobs.append({QStringLiteral("answers"), [&] {
+                         out.add(builtinFile(QStringLiteral("answer-yes.svg")),
+                                 iconSet.svg(QStringLiteral("check-mark-button")));
+                         out.add(builtinFile(QStringLiteral("answer-no.svg")),
+                                 iconSet.svg(QStringLiteral("cross-mark")));
+                         out.add(builtinFile(QStringLiteral("answer-repeat.svg")),
+                                 iconSet.svg(QStringLiteral("speaker-high-volume")));
+                     }});
         jobs.append({QStringLiteral("song"), [&] {
                          out.add(treeFile(ideaFile(layout::kSongFile)), encodeWav(synthesise(score), kSampleRate));
                      }});
