@@ -6,6 +6,7 @@
 #include "e2e/Desktop.h"
 #include "package/UnpackedPackage.h"
 #include "support/Figures.h"
+#include "voice/SpeechRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ double residentMb(qint64 pid)
     return -1;
 }
 
-Run measure(const QString& display, const QString& program)
+Run measure(const QString& display, const QString& program, const QString& speech)
 {
     Run run;
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
@@ -73,6 +74,7 @@ Run measure(const QString& display, const QString& program)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SPEECHD_ADDRESS"), speech);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -103,9 +105,10 @@ double lookupMicros(const QString& game)
 }
 
 struct Program {
-    Program(const char* label, const QString& path) : label(label), path(path) {}
+    Program(const char* label, const QString& path, const QString& speech) : label(label), path(path), speech(speech) {}
     const char* label;
     QString path;
+    QString speech;  // where the game finds its speech service
     std::vector<double> map, mem;
 };
 
@@ -120,20 +123,28 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X server could be started (is Xvfb installed?)\n");
         return 1;
     }
+    // The game with a speech service that answers, and with none at all.
+    const SpeechRecorder service;
+    if (service.address().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(service.problem()));
+        return 1;
+    }
+    const QString noService = QStringLiteral("unix_socket:/nonexistent/speechd.sock");
     const UnpackedPackage package;
     const QString packaged = package.isReady() ? package.game() : QString();
-    std::vector<Program> programs
-        = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW)}, {"zernita menu", Desktop::gameExecutable()}};
+    std::vector<Program> programs = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
+                                     {"zernita menu", Desktop::gameExecutable(), noService},
+                                     {"  with speech", Desktop::gameExecutable(), service.address()}};
     if (packaged.isEmpty())
         std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
     else
-        programs.push_back({"from the package", packaged});
+        programs.push_back({"from the package", packaged, noService});
 
     for (const Program& program : programs)
-        measure(desktop.display(), program.path);  // warm the disk cache for each
+        measure(desktop.display(), program.path, program.speech);  // warm the disk cache for each
     for (int i = 0; i < runs; ++i) {
         for (Program& program : programs) {
-            const Run run = measure(desktop.display(), program.path);
+            const Run run = measure(desktop.display(), program.path, program.speech);
             if (run.mapMs < 0) {
                 std::fprintf(stderr, "%s never mapped a window\n", qPrintable(program.path));
                 return 1;

@@ -80,6 +80,8 @@ bool Desktop::launch(const QString& program, const QStringList& arguments)
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:/nonexistent/zernita-test/speechd.sock"));
+    env.insert(environment_);
     program_.setProcessEnvironment(env);
     program_.setProgram(program);
     program_.setArguments(arguments);

@@ -28,6 +28,11 @@ public:
     // The game as built, beside its asset tree.
     static QString gameExecutable();
 
+    // A variable for the programs this desktop launches from now on. By
+    // default they find no speech service, so that the game stays silent and
+    // starts none on the test machine.
+    void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
+
     // Starts a program on this display (by default the game).
     [[nodiscard]] bool launch(const QString& program = gameExecutable(), const QStringList& arguments = {});
     QProcess& process() { return program_; }
@@ -86,6 +91,7 @@ private:
 
     QProcess server_;
     QProcess program_;
+    QProcessEnvironment environment_;
     QString display_;
     QByteArray stderr_;
 };
