@@ -44,7 +44,7 @@ configure() {
     local options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
     command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     options+=("$@"
-        "-DCMAKE_CXX_FLAGS=$sanitizers $compile -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+        "-DCMAKE_CXX_FLAGS=$sanitizers${compile:+ $compile} -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
         "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
         "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
         "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers")
