@@ -1,7 +1,10 @@
 // Start-up of the game, as built and as unpacked from its Debian package,
 // against a bare Qt program: the time from launching the executable to its
 // window being mapped on a private X server, seen through
-// the MapNotify event itself, and the resident memory once it sits idle.
+// the MapNotify event itself, and the resident memory once it sits idle. The
+// game is timed with a speech service that answers and with none.
+//
+//   bench_startup [runs] [another build's zernita, to compare with]
 #include "assets/AssetPaths.h"
 #include "e2e/Desktop.h"
 #include "package/UnpackedPackage.h"
@@ -139,6 +142,9 @@ int main(int argc, char* argv[])
         std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
     else
         programs.push_back({"from the package", packaged, noService});
+    // Another build of the game, to see what a change costs: an older one.
+    if (argc > 2)
+        programs.push_back({"the other build", QString::fromLocal8Bit(argv[2]), noService});
 
     for (const Program& program : programs)
         measure(desktop.display(), program.path, program.speech);  // warm the disk cache for each
