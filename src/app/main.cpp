@@ -77,6 +77,6 @@ int main(int argc, char* argv[])
     start.load();
     start.show();
     if (voice.isOn())
-        voice.connectSpeaker();
+        voice.connectSpeakerAfterPainting(start.window());
     return QApplication::exec();
 }

@@ -125,27 +125,25 @@ void SystemSpeech::stop()
 
 void connectToSystemSpeech(Voice& voice)
 {
-    QTimer::singleShot(0, &voice, [&voice] {
-        // A child of the voice, so that a late or failed service goes away with it.
-        auto* speech = new SystemSpeech;
-        speech->setParent(&voice);
-        auto* deadline = new QTimer(speech);
-        deadline->setSingleShot(true);
-        auto giveUp = [speech, deadline](const QString& reason) {
-            deadline->stop();
-            std::fprintf(stderr, "zernita: голоса не будет: %s\n", qPrintable(reason));
-            speech->disconnect();
-        };
-        QObject::connect(speech, &SystemSpeech::unavailable, deadline, giveUp);
-        QObject::connect(deadline, &QTimer::timeout, deadline,
-                         [giveUp] { giveUp(QStringLiteral("служба речи не ответила за секунду")); });
-        QObject::connect(speech, &SystemSpeech::ready, deadline, [&voice, speech, deadline] {
-            deadline->stop();
-            voice.setSpeaker(speech);
-        });
-        QObject::connect(speech, &SystemSpeech::screenReaderChanged, &voice, &Voice::setScreenReaderRunning);
-        deadline->start(kAnswerMs);
+    // A child of the voice, so that a late or failed service goes away with it.
+    auto* speech = new SystemSpeech;
+    speech->setParent(&voice);
+    auto* deadline = new QTimer(speech);
+    deadline->setSingleShot(true);
+    auto giveUp = [speech, deadline](const QString& reason) {
+        deadline->stop();
+        std::fprintf(stderr, "zernita: голоса не будет: %s\n", qPrintable(reason));
+        speech->disconnect();
+    };
+    QObject::connect(speech, &SystemSpeech::unavailable, deadline, giveUp);
+    QObject::connect(deadline, &QTimer::timeout, deadline,
+                     [giveUp] { giveUp(QStringLiteral("служба речи не ответила за секунду")); });
+    QObject::connect(speech, &SystemSpeech::ready, deadline, [&voice, speech, deadline] {
+        deadline->stop();
+        voice.setSpeaker(speech);
     });
+    QObject::connect(speech, &SystemSpeech::screenReaderChanged, &voice, &Voice::setScreenReaderRunning);
+    deadline->start(kAnswerMs);
 }
 
 }  // namespace toolkit

@@ -34,8 +34,7 @@ private:
     SpeechWorker* worker_;
 };
 
-// Connects voice to the system's speech service once the event loop runs,
-// that is after the first window is on the screen. A service that is not
+// Connects voice to the system's speech service. A service that is not
 // installed or does not answer within a second leaves the game silent, with
 // one line on standard error.
 void connectToSystemSpeech(Voice& voice);

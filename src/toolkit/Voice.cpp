@@ -61,6 +61,11 @@ void Voice::connectSpeaker()
         connect();
 }
 
+void Voice::connectSpeakerAfterPainting(QWidget* window)
+{
+    firstWindow_ = window;
+}
+
 void Voice::say(const QString& spoken)
 {
     lastSaid_ = spoken;
@@ -145,6 +150,13 @@ bool Voice::keyPressed(int key, Qt::KeyboardModifiers modifiers)
 bool Voice::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // Seen before the window paints; the connection starts after it.
+        if (watched == firstWindow_) {
+            firstWindow_ = nullptr;
+            QTimer::singleShot(0, this, &Voice::connectSpeaker);
+        }
+        break;
     case QEvent::KeyPress:
         if (isFirstReceiver(watched))
             return keyPressed(static_cast<QKeyEvent*>(event)->key(), static_cast<QKeyEvent*>(event)->modifiers());

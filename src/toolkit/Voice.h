@@ -47,6 +47,9 @@ public:
     // the player first turns it on.
     void setConnect(std::function<void()> connect) { connect_ = std::move(connect); }
     void connectSpeaker();
+    // Connects once window has been painted for the first time, so that the
+    // speech service's start never competes with the first picture.
+    void connectSpeakerAfterPainting(QWidget* window);
 
     void say(const QString& spoken);
     void repeat();
@@ -73,6 +76,7 @@ private:
 
     Speaker* speaker_ = nullptr;
     std::function<void()> connect_;
+    QPointer<QWidget> firstWindow_;
     bool on_;
     bool screenReader_ = false;
     QString lastSaid_;
