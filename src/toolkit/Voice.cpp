@@ -66,10 +66,18 @@ void Voice::connectSpeakerAfterPainting(QWidget* window)
     firstWindow_ = window;
 }
 
+void Voice::setSpeaker(Speaker* speaker)
+{
+    speaker_ = speaker;
+    if (speaker_ && std::exchange(waiting_, false) && wouldSpeak())
+        speaker_->say(lastSaid_);
+}
+
 void Voice::say(const QString& spoken)
 {
     lastSaid_ = spoken;
-    if (speaks())
+    waiting_ = !speaker_;
+    if (speaker_ && wouldSpeak())
         speaker_->say(spoken);
 }
 

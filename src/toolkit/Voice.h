@@ -40,9 +40,10 @@ public:
     // The voice of the running program, or none (then nothing is said).
     static Voice* current();
 
-    // Gives the voice somewhere to speak; until then it only remembers. The
+    // Gives the voice somewhere to speak; until then it only remembers, and
+    // the last thing it was given is said as soon as the speaker comes. The
     // speaker outlives the voice or is taken away first.
-    void setSpeaker(Speaker* speaker) { speaker_ = speaker; }
+    void setSpeaker(Speaker* speaker);
     // How to reach a speaker, once: at start when the voice is on, or when
     // the player first turns it on.
     void setConnect(std::function<void()> connect) { connect_ = std::move(connect); }
@@ -68,7 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool speaks() const { return on_ && !screenReader_ && speaker_; }
+    bool wouldSpeak() const { return on_ && !screenReader_; }
     void restBegins(QWidget* widget);
     void restEnds(QWidget* widget);
     void restCompleted();
@@ -80,6 +81,7 @@ private:
     bool on_;
     bool screenReader_ = false;
     QString lastSaid_;
+    bool waiting_ = false;  // lastSaid_ is still to be said when the speaker comes
     QHash<const QObject*, std::function<QString()>> captions_;
     QTimer rest_;
     QPointer<QWidget> resting_;

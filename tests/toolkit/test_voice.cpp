@@ -81,6 +81,7 @@ private slots:
     void theFocusRestingSaysItsCaption();
     void f1RepeatsAndMTurnsTheVoiceOffAndOnForTheNextRun();
     void aScreenReaderKeepsTheGameQuiet();
+    void theLastWordsBeforeTheServiceAnswersAreSaidWhenItDoes();
     void theSettingFallsBackOnTheSchoolsThenTheGamesDefault_data();
     void theSettingFallsBackOnTheSchoolsThenTheGamesDefault();
     void aQuestionIsSaidInItsSpokenForm();
@@ -174,6 +175,25 @@ void VoiceTest::aScreenReaderKeepsTheGameQuiet()
     voice.setScreenReaderRunning(false);
     voice.repeat();
     QCOMPARE(speaker.said, (QStringList{QStringLiteral("Собака"), QStringLiteral("Цветок")}));
+}
+
+void VoiceTest::theLastWordsBeforeTheServiceAnswersAreSaidWhenItDoes()
+{
+    Voice voice(false);
+    voice.say(QStringLiteral("Собака"));
+    voice.setOn(true);  // the service is reached only now
+    RecordingSpeaker speaker;
+    voice.setSpeaker(&speaker);
+    QCOMPARE(speaker.said, QStringList{game::phrases::voiceOn().spoken});
+    voice.setSpeaker(&speaker);
+    QCOMPARE(speaker.said.size(), 1);
+
+    Voice quiet(true);
+    quiet.setScreenReaderRunning(true);
+    quiet.say(QStringLiteral("Цветок"));
+    RecordingSpeaker unheard;
+    quiet.setSpeaker(&unheard);
+    QVERIFY(unheard.said.isEmpty());
 }
 
 void VoiceTest::theSettingFallsBackOnTheSchoolsThenTheGamesDefault_data()
