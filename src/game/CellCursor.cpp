@@ -67,9 +67,13 @@ CursorStep CellCursor::goTo(int target)
 }
 
 // Tab walks the areas; past either end the focus leaves for the push buttons,
-// and the piece in hand goes back, as nothing there can take it.
+// and the piece in hand goes back, as nothing there can take it. In an area
+// of buttons (the menu, the choice of pictures) Tab goes from button to
+// button first, as it does among push buttons.
 CursorStep CellCursor::switchArea(int step)
 {
+    if (area().role == AreaRole::Activate && area().contains(cell() + step))
+        return goTo(cell() + step);
     const int next = area_ + step;
     if (next < 0 || next >= int(areas_.size())) {
         putBack();

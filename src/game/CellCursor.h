@@ -63,6 +63,8 @@ public:
 
     int cell() const { return cells_[size_t(area_)]; }
     int areaIndex() const { return area_; }
+    // Where the cursor stands, or will stand on its return, in an area.
+    int cellOf(int areaIndex) const { return cells_[size_t(areaIndex)]; }
     const CursorArea& area() const { return areas_[size_t(area_)]; }
     std::optional<int> held() const { return held_; }
 

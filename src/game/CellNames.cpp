@@ -3,14 +3,20 @@
 namespace game {
 namespace {
 
+// «ряда 3, места 1»: where a piece belongs, as the end of a sentence.
+QString homeOfPiece(const Board& board, int cell)
+{
+    const int home = Board::homeOf(board.piece(cell));
+    return QStringLiteral("ряда %1, места %2").arg(board.row(home) + 1).arg(board.column(home) + 1);
+}
+
 QString contents(const Board& board, int cell)
 {
     if (board.isEmpty(cell))
         return QStringLiteral("пусто");
     if (board.isInPlace(cell))
         return QStringLiteral("кусочек на своём месте");
-    const int home = Board::homeOf(board.piece(cell));
-    return QStringLiteral("кусочек для ряда %1, места %2").arg(board.row(home) + 1).arg(board.column(home) + 1);
+    return QStringLiteral("кусочек для %1").arg(homeOfPiece(board, cell));
 }
 
 }  // namespace
@@ -21,6 +27,28 @@ QString pieceCellName(const Board& board, int cell)
                               ? QStringLiteral("Запасная ячейка %1").arg(cell - board.shape().boardCells + 1)
                               : QStringLiteral("Ряд %1, место %2").arg(board.row(cell) + 1).arg(board.column(cell) + 1);
     return QStringLiteral("%1: %2").arg(where, contents(board, cell));
+}
+
+QString moveAnnouncement(const Board& board, const CursorStep& step)
+{
+    switch (step.kind) {
+    case CursorStep::PickedUp:
+        return QStringLiteral("Взят кусочек для %1").arg(homeOfPiece(board, step.cell));
+    case CursorStep::Placed:
+        if (board.isInPlace(step.cell))
+            return QStringLiteral("Кусочек на своём месте");
+        if (board.isSpare(step.cell))
+            return QStringLiteral("Кусочек положен в запасную ячейку %1").arg(step.cell - board.shape().boardCells + 1);
+        return QStringLiteral("Кусочек положен на ряд %1, место %2")
+            .arg(board.row(step.cell) + 1)
+            .arg(board.column(step.cell) + 1);
+    case CursorStep::PutBack:
+        return QStringLiteral("Кусочек возвращён");
+    case CursorStep::Refused:
+        return board.isEmpty(step.cell) ? QStringLiteral("Сюда нельзя") : QStringLiteral("Сюда нельзя: ячейка занята");
+    default:
+        return QString();
+    }
 }
 
 }  // namespace game

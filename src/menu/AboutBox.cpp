@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -76,6 +77,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     licence->setObjectName(QStringLiteral("licence"));
     licence->setReadOnly(true);
     licence->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The licence is English: a screen reader is told so, and may read it
+    // with an English voice.
+    licence->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    licence->setAccessibleName(QStringLiteral("Текст лицензии MIT, на английском языке"));
     licence->setMinimumHeight(160);
     layout->addWidget(licence);
 
@@ -89,6 +94,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The box opens on its button, not inside the licence: Return or Space
+    // closes it, and a screen reader starts from the box, not its last text.
+    buttons->button(QDialogButtonBox::Close)->setFocus();
 
     setMinimumWidth(520);
 }

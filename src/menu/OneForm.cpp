@@ -11,6 +11,9 @@
 #include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace toolkit;
 
 namespace {
@@ -89,6 +92,7 @@ void OneForm::wireKeys()
     // The focused button is lit as the one under the pointer is.
     connect(keys, &CellKeys::cursorMoved, this, [this](int n) { showButtonsAfterMoveOver(kScreenOrder[n]); });
     connect(keys, &CellKeys::activated, this, [this](int n) { i2_Click(kScreenOrder[n]); });
+    keys->placeCursor(int(std::find(std::begin(kScreenOrder), std::end(kScreenOrder), cursorButton_) - kScreenOrder));
 }
 
 void OneForm::onLoad()
@@ -113,9 +117,11 @@ void OneForm::i2_Click(int index)
 {
     switch (index) {
     case DoTask:
+        cursorButton_ = DoTask;
         openInstead(windows::kCommics);
         break;
     case AssemblePicture:
+        cursorButton_ = AssemblePicture;
         openInstead(windows::kZernita);
         break;
     case About:

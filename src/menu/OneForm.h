@@ -32,4 +32,9 @@ private:
     // read from its file on this very move.
     void showButtonsAfterMoveOver(int place);
     void openInstead(const QString& windowName);
+
+    // The button the keys stand on when the menu opens: the one that opened
+    // the window the player comes back from, so that a screen reader's user
+    // is where he left.
+    int cursorButton_ = 0;
 };

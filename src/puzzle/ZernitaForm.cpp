@@ -7,6 +7,7 @@
 #include "game/CellNames.h"
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
+#include "toolkit/Announcer.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
@@ -176,15 +177,16 @@ void ZernitaForm::wireKeys()
     // Escape goes back to the menu, as the close box does.
     connect(choice, &CellKeys::cancelled, window(), &QWidget::close);
 
-    boardKeys_
-        = new CellKeys({
-                           .areas = {{game::AreaRole::Pieces, kColumns, kBoardCells / kColumns, 0, 0},
-                                     {game::AreaRole::Pieces, 4, kSpareCells / 4, kBoardCells, 0}},
-                           .cellAt = [this](int n) -> Cell* { return image(kP1, n); },
-                           .move = [this](int from, int to) { return drag_->place(image(kP1, from), image(kP1, to)); },
-                           .describe = [this](int n) { return game::pieceCellName(board_.pieces(), n); },
-                       },
-                       window());
+    boardKeys_ = new CellKeys(
+        {
+            .areas = {{game::AreaRole::Pieces, kColumns, kBoardCells / kColumns, 0, 0},
+                      {game::AreaRole::Pieces, 4, kSpareCells / 4, kBoardCells, 0}},
+            .cellAt = [this](int n) -> Cell* { return image(kP1, n); },
+            .move = [this](int from, int to) { return drag_->place(image(kP1, from), image(kP1, to)); },
+            .describe = [this](int n) { return game::pieceCellName(board_.pieces(), n); },
+            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(board_.pieces(), step); },
+        },
+        window());
 }
 
 // A new deal, the assembled view or the other screen: the piece in hand goes
@@ -249,6 +251,7 @@ void ZernitaForm::ReloadButton_Click()
     putPieceBack();
     std::int16_t nomer = board_.PictureNo;
     board_.LoadZernitaPicture(nomer);
+    Announcer::say(window(), QStringLiteral("Кусочки разложены снова"));
 }
 
 void ZernitaForm::ResetButton_Click()

@@ -96,17 +96,18 @@ void CommicsForm::wireBoard()
     for (int i = kFirstCell; i <= kLastCell; ++i)
         setUpDrags(boardCell(i), drags);
     // The keys count the cells from 0, as the game's board does.
-    boardKeys_ = new CellKeys({
-                                  .areas = {{game::AreaRole::Pieces, kBoardColumns, kBoardCells / kBoardColumns, 0, 0},
-                                            {game::AreaRole::Pieces, 1, kLastCell - kBoardCells, kBoardCells, 0}},
-                                  .cellAt = [this](int n) -> Cell* { return boardCell(n + kFirstCell); },
-                                  .move =
-                                      [this, drags](int from, int to) {
-                                          return drags->place(boardCell(from + kFirstCell), boardCell(to + kFirstCell));
-                                      },
-                                  .describe = [this](int n) { return game::pieceCellName(state().board, n); },
-                              },
-                              window());
+    boardKeys_ = new CellKeys(
+        {
+            .areas = {{game::AreaRole::Pieces, kBoardColumns, kBoardCells / kBoardColumns, 0, 0},
+                      {game::AreaRole::Pieces, 1, kLastCell - kBoardCells, kBoardCells, 0}},
+            .cellAt = [this](int n) -> Cell* { return boardCell(n + kFirstCell); },
+            .move
+            = [this, drags](int from,
+                            int to) { return drags->place(boardCell(from + kFirstCell), boardCell(to + kFirstCell)); },
+            .describe = [this](int n) { return game::pieceCellName(state().board, n); },
+            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(state().board, step); },
+        },
+        window());
     connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
     connect(button(kResetButton), &QPushButton::clicked, this, &CommicsForm::ResetButton_Click);
 }
@@ -197,6 +198,17 @@ void CommicsForm::onLoad()
     // focus: Tab would reach the hidden «Закончить сбор», and Return on its
     // question, Yes by default, would throw the child's progress away.
     frame(kBoutHistoriFrame)->setEnabled(false);
+    // Hidden too, so that a screen reader does not find the covered lines
+    // showing; the cup stage covers it whole, so the screen stays the same.
+    frame(kBoutHistoriFrame)->hide();
+    image(kPictureBaute, kFinishedCup)->setDescription([] { return QStringLiteral("Кубок, который нужно построить"); });
+    ImageCell* sheet = image(kPictureBaute, kCupSheet);
+    sheet->setProperty("partsDrawn", 0);
+    sheet->setDescription([sheet] {
+        return QStringLiteral("Листок: кубок нарисован на %1 из %2 частей")
+            .arg(sheet->property("partsDrawn").toInt())
+            .arg(kStories);
+    });
     task_.begin(appPath, readSongLines(kSongLinesFile));
     showStoryCells();
     putNextPuzzle();
@@ -299,6 +311,7 @@ void CommicsForm::LoadMasage()
     if (askPlayer(game::phrases::cupPictureDone(), DefaultButton::No) == Answer::No)
         return;
     image(kPictureBaute, kCupSheet)->setPicture(loadPicture(task_.cupPath()));
+    image(kPictureBaute, kCupSheet)->setProperty("partsDrawn", int(state().PuzzleCount));
     if (!task_.isLastPuzzle()) {
         putNextPuzzle();
         return;

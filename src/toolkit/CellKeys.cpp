@@ -1,5 +1,6 @@
 #include "toolkit/CellKeys.h"
 
+#include "toolkit/Announcer.h"
 #include "toolkit/Controls.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ CellKeys::CellKeys(Setup setup, QWidget* window)
                 cells_.resize(size_t(n) + 1);
             cells_[size_t(n)] = cell;
             numbers_.insert(cell, n);
-            cell->setFocusPolicy(Qt::StrongFocus);
+            cell->setFocusPolicy(Qt::ClickFocus);
             cell->installEventFilter(this);
             cell->setDescription([this, n] { return setup_.describe(n); });
             connect(cell, &Cell::mouseDown, this, [cell] { setKeyboardFocusShown(cell, false); });
@@ -74,6 +75,7 @@ CellKeys::CellKeys(Setup setup, QWidget* window)
         }
     }
     window->installEventFilter(this);
+    updateTabStops();
 }
 
 int CellKeys::numberOf(const QObject* cell) const
@@ -130,6 +132,7 @@ void CellKeys::focusCameIn(Cell* cell, Qt::FocusReason reason)
         return;
     }
     cursor_.focus(numberOf(cell));
+    updateTabStops();
 }
 
 void CellKeys::focusWentOut()
@@ -149,7 +152,14 @@ void CellKeys::tapped(Cell* cell)
 void CellKeys::pressedByReader(Cell* cell)
 {
     cursor_.focus(numberOf(cell));
+    updateTabStops();
     apply(cursor_.press(CursorKey::Press));
+}
+
+void CellKeys::placeCursor(int cell)
+{
+    cursor_.focus(cell);
+    updateTabStops();
 }
 
 void CellKeys::putBack()
@@ -159,6 +169,7 @@ void CellKeys::putBack()
 
 void CellKeys::apply(const CursorStep& step)
 {
+    announce(step);
     switch (step.kind) {
     case CursorStep::Nothing:
         return;
@@ -194,8 +205,34 @@ void CellKeys::apply(const CursorStep& step)
     }
 }
 
+void CellKeys::announce(const CursorStep& step)
+{
+    if (setup_.announce && window_)
+        Announcer::say(window_, setup_.announce(step));
+}
+
+// Tab from the push buttons must land where the cursor will stand: were it to
+// land on another cell first, the screen reader would hear that cell's focus
+// after the cursor cell's and name the wrong one. So of each area only the
+// cursor cell takes the Tab focus; the others take a click's.
+void CellKeys::updateTabStops()
+{
+    tabStops_.resize(setup_.areas.size(), -1);
+    for (size_t a = 0; a < setup_.areas.size(); ++a) {
+        const int stop = cursor_.cellOf(int(a));
+        if (tabStops_[a] == stop)
+            continue;
+        if (tabStops_[a] >= 0 && cellAt(tabStops_[a]))
+            cellAt(tabStops_[a])->setFocusPolicy(Qt::ClickFocus);
+        if (cellAt(stop))
+            cellAt(stop)->setFocusPolicy(Qt::StrongFocus);
+        tabStops_[a] = stop;
+    }
+}
+
 void CellKeys::showCursor()
 {
+    updateTabStops();
     Cell* cell = cellAt(cursor_.cell());
     if (!cell || !cell->isVisible() || cell->hasFocus())
         return;

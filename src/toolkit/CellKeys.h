@@ -31,6 +31,9 @@ public:
         std::function<bool(int from, int to)> move;
         // What a screen reader says for a cell, without the mark of a piece in hand.
         std::function<QString(int cell)> describe;
+        // What a screen reader says at once after a step (a piece picked up,
+        // set down, refused); none where this is empty or says nothing.
+        std::function<QString(const game::CursorStep& step)> announce;
     };
 
     CellKeys(Setup setup, QWidget* window);
@@ -39,6 +42,9 @@ public:
     void putBack();
     // Gives the focus to the cursor cell, as when the keys opened its screen.
     void focusCursor() { showCursor(); }
+    // Puts the cursor on a cell before the window shows, so that the focus
+    // the window gives out first lands there.
+    void placeCursor(int cell);
 
 signals:
     // Space or Return, or the screen reader's press, on a cell of an area that opens.
@@ -61,6 +67,8 @@ private:
     void showCursor();
     void markHeld();
     void leave(bool forward);
+    void announce(const game::CursorStep& step);
+    void updateTabStops();
     int numberOf(const QObject* cell) const;
     Cell* cellAt(int n) const { return cells_[size_t(n)]; }
 
@@ -72,6 +80,8 @@ private:
     std::vector<QPointer<Cell>> cells_;
     QPointer<QWidget> window_;
     QPointer<Cell> marked_;
+    // The one cell of each area that Tab may land on, the area's cursor cell.
+    std::vector<int> tabStops_;
     bool moving_ = false;  // the cursor itself is moving the focus
 };
 

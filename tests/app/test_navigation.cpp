@@ -16,6 +16,8 @@ private slots:
     void windowsHandOver_data();
     void windowsHandOver();
     void windowObjectsLiveOnAcrossVisits();
+    void menuComesBackOnTheButtonThatLeftIt_data();
+    void menuComesBackOnTheButtonThatLeftIt();
 
 private:
     void settle();
@@ -118,6 +120,29 @@ void NavigationTest::windowObjectsLiveOnAcrossVisits()
     act(QStringLiteral("click i2(1)"));
     QCOMPARE(&forms_->named(windows::kZernita), first);
     QVERIFY(first->isLoaded());
+}
+
+void NavigationTest::menuComesBackOnTheButtonThatLeftIt_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("focused");
+
+    QTest::newRow("a new menu starts on «Выполнить задание»") << QStringList{} << 0;
+    QTest::newRow("back from the puzzle: «Собрать картинку»") << QStringList{"click i2(1)", "close zernita"} << 1;
+    QTest::newRow("back from the task: «Выполнить задание»")
+        << QStringList{"click i2(1)", "close zernita", "click i2(0)", "close Commics"} << 0;
+}
+
+void NavigationTest::menuComesBackOnTheButtonThatLeftIt()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(int, focused);
+    for (const QString& action : actions)
+        act(action);
+    Form& menu = forms_->named(windows::kOneForm);
+    menu.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(menu.window()));
+    QCOMPARE(QApplication::focusWidget(), menu.image(QStringLiteral("i2"), focused));
 }
 
 QTEST_MAIN(NavigationTest)

@@ -137,6 +137,8 @@ void CellCursorTest::keysAndClicks_data()
     QTest::newRow("a line clicked onto a picture goes back") << "song" << "c12 c3" << 3 << -1 << "" << "";
     QTest::newRow("menu walks its buttons") << "menu" << "R R R R" << 3 << -1 << "" << "";
     QTest::newRow("menu buttons hold nothing") << "menu" << "R S" << 1 << -1 << "" << "";
+    QTest::newRow("tab walks the menu's buttons") << "menu" << "T T" << 2 << -1 << "" << "";
+    QTest::newRow("shift+tab walks them back") << "menu" << "E B" << 2 << -1 << "" << "";
     // clang-format on
 }
 

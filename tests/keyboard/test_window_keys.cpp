@@ -7,6 +7,7 @@
 #include "game/CellNames.h"
 #include "puzzle/ZernitaForm.h"
 #include "task/StoryCaptions.h"
+#include "toolkit/Announcer.h"
 #include "toolkit/CellKeys.h"
 
 #include <QAccessible>
@@ -78,6 +79,45 @@ QString nameOf(QWidget* cell)
     return QAccessible::queryAccessibleInterface(cell)->text(QAccessible::Name);
 }
 
+// What a window's announcer says, each time it is shown anew: what a
+// screen reader speaks as it appears.
+class Heard : public QObject {
+public:
+    explicit Heard(QWidget* window) : announcer_(Announcer::of(window)) { announcer_->installEventFilter(this); }
+    QStringList take() { return std::exchange(lines_, {}); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            lines_ << announcer_->text();
+        return false;
+    }
+
+private:
+    Announcer* announcer_;
+    QStringList lines_;
+};
+
+// The focus changes a key brings, each widget that took the focus in turn:
+// a screen reader hears every one, the last one last.
+class FocusTrail : public QObject {
+public:
+    FocusTrail() { qApp->installEventFilter(this); }
+    QList<QObject*> take() { return std::exchange(trail_, {}); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            trail_ << watched;
+        return false;
+    }
+
+private:
+    QList<QObject*> trail_;
+};
+
 // The picture puzzle on its board screen with a scripted deal.
 class Puzzle {
 public:
@@ -142,8 +182,12 @@ private slots:
     void puzzleSolvedByKeysIsPraised();
     void puzzleFocusVisitsOnlyTheBoardScreen();
     void screenReaderHearsAndMovesPieces();
+    void everyMoveIsAnnounced();
+    void tabFromTheButtonsFocusesOnlyTheCursorCell_data();
+    void tabFromTheButtonsFocusesOnlyTheCursorCell();
     void cupSolvedByKeysTakesTheCupStep();
     void coveredSongStageTakesNoFocus();
+    void coveredSongStageIsNotShowingToAReader();
     void songArrangedByKeysIsPraised();
     void lineCarriedToThePicturesGoesBack();
 };
@@ -308,6 +352,67 @@ void WindowKeysTest::screenReaderHearsAndMovesPieces()
     QCOMPARE(puzzle.pieces()[35], 7);
 }
 
+void WindowKeysTest::everyMoveIsAnnounced()
+{
+    // Picture 2 dealt as 7 1 2 … 6 8 … 35; the cursor starts on the first cell.
+    struct Step {
+        QStringList keys;
+        QString said;
+    };
+    const Step steps[] = {
+        {{"space"}, "Взят кусочек для ряда 2, места 2"},
+        {{"Escape"}, "Кусочек возвращён"},
+        {{"space"}, "Взят кусочек для ряда 2, места 2"},
+        {{"Right", "space"}, "Сюда нельзя: ячейка занята"},
+        {{"Tab", "space"}, "Кусочек положен в запасную ячейку 1"},
+        {{"shift+Tab", "space"}, "Взят кусочек для ряда 1, места 1"},
+        {{"Left", "space"}, "Кусочек на своём месте"},
+    };
+    Puzzle puzzle(kSevenFirst);
+    QVERIFY(puzzle.chooseByKeys(1));
+    Heard heard(puzzle.z().window());
+    for (const Step& step : steps) {
+        QVERIFY(type(step.keys));
+        QCOMPARE(heard.take(), QStringList{step.said});
+    }
+    QVERIFY(type({"Down"}));
+    QVERIFY2(heard.take().isEmpty(), "a cursor move is heard by the focus alone");
+
+    QTest::mouseClick(puzzle.z().button(QStringLiteral("ReloadButton")), Qt::LeftButton);
+    QCOMPARE(heard.take(), QStringList{"Кусочки разложены снова"});
+}
+
+void WindowKeysTest::tabFromTheButtonsFocusesOnlyTheCursorCell_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("cell");
+
+    // The cursor stood on board cell 7 and spare cell 7 before the buttons.
+    QTest::newRow("shift+Tab to the spare cells") << "AutoButton"
+                                                  << "shift+Tab" << 41;
+    QTest::newRow("Tab round to the board") << "ResetButton"
+                                            << "Tab" << 6;
+}
+
+void WindowKeysTest::tabFromTheButtonsFocusesOnlyTheCursorCell()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QFETCH(int, cell);
+
+    Puzzle puzzle(kSevenFirst);
+    QVERIFY(puzzle.chooseByKeys(1));
+    QVERIFY(type({"Down", "Right", "Tab", "End", "Left", "Tab"}));
+    QCOMPARE(QApplication::focusWidget(), puzzle.z().button(QStringLiteral("AutoButton")));
+    puzzle.z().button(button)->setFocus(Qt::OtherFocusReason);
+
+    FocusTrail trail;
+    QVERIFY(type({key}));
+    QCOMPARE(QApplication::focusWidget(), puzzle.p1(cell));
+    QCOMPARE(trail.take(), QList<QObject*>{puzzle.p1(cell)});
+}
+
 void WindowKeysTest::cupSolvedByKeysTakesTheCupStep()
 {
     TaskGame game;
@@ -349,6 +454,40 @@ void WindowKeysTest::coveredSongStageTakesNoFocus()
         QVERIFY(w);
         QVERIFY2(game.task().frame(commics::kBoutHistoriFrame)->isAncestorOf(w), qPrintable(w->objectName()));
     }
+}
+
+// The widgets of everything a screen reader finds showing under a node.
+void showingToAReader(QAccessibleInterface* node, QList<QWidget*>& found)
+{
+    if (!node || node->state().invisible)
+        return;
+    if (node->object() && node->object()->isWidgetType())
+        found << static_cast<QWidget*>(node->object());
+    for (int i = 0; i < node->childCount(); ++i)
+        showingToAReader(node->child(i), found);
+}
+
+void WindowKeysTest::coveredSongStageIsNotShowingToAReader()
+{
+    TaskGame game;
+    ScriptedAnswers answers;
+    game.open();
+    QWidget* songStage = game.task().frame(commics::kBoutHistoriFrame);
+    QList<QWidget*> showing;
+    showingToAReader(QAccessible::queryAccessibleInterface(game.task().window()), showing);
+    QVERIFY(showing.contains(game.board(1)));
+    for (QWidget* w : showing)
+        QVERIFY2(w != songStage && !songStage->isAncestorOf(w), qPrintable(w->objectName()));
+
+    QCOMPARE(nameOf(game.task().image(commics::kPictureBaute, commics::kFinishedCup)),
+             QStringLiteral("Кубок, который нужно построить"));
+    QCOMPARE(nameOf(game.sheet()), QStringLiteral("Листок: кубок нарисован на 0 из 10 частей"));
+
+    reachSongStage(game, answers);
+    QCOMPARE(nameOf(game.sheet()), QStringLiteral("Листок: кубок нарисован на 10 из 10 частей"));
+    showing.clear();
+    showingToAReader(QAccessible::queryAccessibleInterface(game.task().window()), showing);
+    QVERIFY(showing.contains(game.story(0)));
 }
 
 void WindowKeysTest::songArrangedByKeysIsPraised()

@@ -160,6 +160,7 @@ private slots:
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt_data();
     void missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt();
     void aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas();
+    void aboutBoxOpensOnItsCloseButton();
     void keysWalkTheButtonsTopDownAndLightThem_data();
     void keysWalkTheButtonsTopDownAndLightThem();
     void keysOpenTheFocusedButton_data();
@@ -321,6 +322,23 @@ void OneFormTest::missingButtonPictureEndsTheProgramAtTheFirstMoveNeedingIt()
         sendMoveOver(menu, moves[i]);
     }
     QFAIL("no move ended the program");
+}
+
+void OneFormTest::aboutBoxOpensOnItsCloseButton()
+{
+    menu::AboutBox box(nullptr);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), QStringLiteral("Закрыть"));
+    auto* licence = box.findChild<QPlainTextEdit*>(QStringLiteral("licence"));
+    QVERIFY(licence);
+    QCOMPARE(licence->locale().language(), QLocale::English);
+    QVERIFY(QAccessible::queryAccessibleInterface(licence)
+                ->text(QAccessible::Name)
+                .contains(QStringLiteral("на английском")));
 }
 
 void OneFormTest::aboutBoxTellsAboutTheProgramAndLeavesTheMenuAsItWas()
