@@ -11,7 +11,7 @@ packages=(
     qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
-    at-spi2-core python3-pyatspi dbus
+    at-spi2-core python3-pyatspi dbus qt6-translations-l10n
     clang libclang-rt-14-dev
     dpkg-dev lintian desktop-file-utils appstream
 )

@@ -3,6 +3,7 @@
 #include "app/Windows.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Form.h"
+#include "toolkit/QtTranslation.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Style.h"
 #include "toolkit/SystemSpeech.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     // The game shows and speaks Russian only; the speech service, too, picks
     // its first voice by this locale.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    toolkit::loadQtTranslation(*app);
     toolkit::showFailuresInABox();
 
     // The windows tell the voice what to say from their first load on; it

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "PicturesWindow.h"
 #include "toolkit/Failure.h"
+#include "toolkit/QtTranslation.h"
 #include "toolkit/Style.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     toolkit::applyStyle(app);
+    toolkit::loadQtTranslation(app);
     toolkit::showFailuresInABox();
     PicturesWindow window;
     window.show();
