@@ -3,6 +3,7 @@
 #include "CropView.h"
 #include "pictures/Captions.h"
 #include "pictures/OwnPicture.h"
+#include "toolkit/Announcer.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -82,6 +83,7 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QWidget(parent)
     // Dragging the frame over a big photo: cut once the pointer rests a moment.
     recut_->setInterval(40);
     connect(recut_, &QTimer::timeout, this, &PicturesWindow::updateDraft);
+    connect(recut_, &QTimer::timeout, this, &PicturesWindow::announceDraft);
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(buildChoicePage());
@@ -155,8 +157,11 @@ QWidget* PicturesWindow::buildEditorPage()
     thumbnail_->setFrameShape(QFrame::Box);
     thumbnail_->setScaledContents(true);
     side->addWidget(thumbnail_, 0, Qt::AlignHCenter);
-    side->addWidget(new QLabel(QStringLiteral("Подпись над картинкой:")));
+    auto* captionLabel = new QLabel(QStringLiteral("Подпись над картинкой:"));
+    side->addWidget(captionLabel);
     caption_ = new QLineEdit;
+    // A screen reader names the field by its label.
+    captionLabel->setBuddy(caption_);
     caption_->setObjectName(QStringLiteral("caption"));
     side->addWidget(caption_);
     captionNote_ = new QLabel;
@@ -224,7 +229,27 @@ void PicturesWindow::choosePhoto(int slot)
     updateCaptionNote();
     pages_->setCurrentIndex(1);
     setWindowTitle(QStringLiteral("Зернита: свои картинки — картинка %1").arg(slot));
+    // The file dialog has gone: the window takes the keyboard back, or a
+    // window manager may leave it inactive with nothing focused.
+    activateWindow();
     crop_->setFocus();
+    announceDraft();
+}
+
+// Where the frame stands and what the check found, for a screen reader's
+// user who cannot see the frame move or the warnings turn red.
+void PicturesWindow::announceDraft()
+{
+    if (photo_.isNull())
+        return;
+    const QRect crop = crop_->crop();
+    const auto percent = [](int part, int whole) { return whole > 0 ? qRound(100.0 * part / whole) : 0; };
+    QString text = QStringLiteral("Рамка: слева %1 %, сверху %2 %, высота %3 % фото.")
+                       .arg(percent(crop.left(), photo_.width()))
+                       .arg(percent(crop.top(), photo_.height()))
+                       .arg(percent(crop.height(), photo_.height()));
+    text += QLatin1Char(' ') + findingsText(draft_.findings);
+    toolkit::Announcer::say(this, text);
 }
 
 void PicturesWindow::resetSlot(int slot)

@@ -29,6 +29,7 @@ private:
     void choosePhoto(int slot);
     void resetSlot(int slot);
     void updateDraft();
+    void announceDraft();
     void updateCaptionNote();
     void saveDraft();
     void closeEditor();
