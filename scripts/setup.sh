@@ -16,7 +16,8 @@ packages=(
     dpkg-dev lintian desktop-file-utils appstream
 )
 # A sound server for the playback tests; its recommends would pull in a desktop.
-lean_packages=(pulseaudio pulseaudio-utils)
+# The screen reader test's Orca and a small window manager, likewise.
+lean_packages=(pulseaudio pulseaudio-utils orca openbox)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 as_root() {
