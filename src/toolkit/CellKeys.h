@@ -33,7 +33,7 @@ public:
         std::function<QString(int cell)> describe;
         // What a screen reader says at once after a step (a piece picked up,
         // set down, refused); none where this is empty or says nothing.
-        std::function<QString(const game::CursorStep& step)> announce;
+        std::function<QString(const game::CursorStep& step)> announce = {};
     };
 
     CellKeys(Setup setup, QWidget* window);
