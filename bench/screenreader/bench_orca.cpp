@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     Desktop desktop;
     OrcaSession orca(desktop);
     if (!orca.start()) {
-        std::fprintf(stderr, "the session did not start\n");
+        std::fprintf(stderr, "the session did not start\n%s", orca.describe().constData());
         return 1;
     }
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);

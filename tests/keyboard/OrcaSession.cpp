@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
 #include <ctime>
@@ -36,11 +35,13 @@ OrcaSession::~OrcaSession()
 
 bool OrcaSession::start()
 {
-    return dir_.isValid() && desktop_.isReady()
-           && desktop_.launch(
-               QStringLiteral("dbus-run-session"),
-               {QStringLiteral("--"), QStringLiteral(ZERNITA_SOURCE_DIR "/tests/keyboard/orca_session.sh"), dir_.path(),
-                Desktop::gameExecutable()});
+    if (!dir_.isValid() || !desktop_.isReady()
+        || !desktop_.launch(QStringLiteral("dbus-run-session"),
+                            {QStringLiteral("--"), QStringLiteral(ZERNITA_SOURCE_DIR "/tests/keyboard/orca_session.sh"),
+                             dir_.path(), Desktop::gameExecutable()}))
+        return false;
+    // Orca's first words («Screen reader on») come before the game starts.
+    return waitFor(0, QString(), 60000).ns != 0;
 }
 
 qint64 OrcaSession::nowNs()
@@ -71,7 +72,9 @@ OrcaSession::Utterance OrcaSession::waitFor(int after, const QString& words, int
                 return all[i];
         if (deadline.hasExpired() || desktop_.process().state() == QProcess::NotRunning)
             return {};
-        QThread::msleep(10);
+        // Waits a little, and sees the session end: without an event loop
+        // the process learns so only here.
+        desktop_.process().waitForFinished(10);
     }
 }
 

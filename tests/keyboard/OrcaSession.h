@@ -22,7 +22,8 @@ public:
     OrcaSession(const OrcaSession&) = delete;
     OrcaSession& operator=(const OrcaSession&) = delete;
 
-    // Starts the session and the game in it; false when it could not start.
+    // Starts the session and waits until Orca has spoken; false when the
+    // session ended first (describe() then says what was missing).
     [[nodiscard]] bool start();
 
     QList<Utterance> said() const;

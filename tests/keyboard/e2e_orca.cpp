@@ -17,7 +17,7 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
     Desktop desktop;
     QVERIFY(desktop.isReady());
     OrcaSession orca(desktop);
-    QVERIFY(orca.start());
+    QVERIFY2(orca.start(), orca.describe().constData());
     const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"), 30000);
     QVERIFY2(menu, (desktop.describe() + orca.describe()).constData());
     QVERIFY(desktop.focus(menu));

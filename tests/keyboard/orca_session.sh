@@ -89,14 +89,18 @@ AddVoice "en" "MALE1" "en"
 CONF
 speech-dispatcher --run-single --timeout 0 --config-dir "$dir" --communication-method unix_socket \
     --socket-path "$dir/speechd.sock" --log-dir "$dir/log" >"$dir/speechd.out" 2>&1 &
-started $!
-wait_until '[ -S "$dir/speechd.sock" ]' || fail "speech-dispatcher opened no socket: $(cat "$dir/speechd.out")"
+speechd=$!
+started $speechd
+wait_until '[ -S "$dir/speechd.sock" ] || ! kill -0 $speechd 2>/dev/null'
+[ -S "$dir/speechd.sock" ] || fail "speech-dispatcher opened no socket: $(cat "$dir/speechd.out")"
 
 game_speech=${SPEECHD_ADDRESS:-}
 SPEECHD_ADDRESS=unix_socket:$dir/speechd.sock /usr/bin/python3 "$here/orca_line_log.py" "$dir/orca.log" \
     --user-prefs "$dir/prefs" >"$dir/orca.out" 2>&1 &
-started $!
-wait_until '[ -s "$dir/said.txt" ]' || fail "Orca said nothing: $(tail -5 "$dir/orca.out")"
+orca=$!
+started $orca
+wait_until '[ -s "$dir/said.txt" ] || ! kill -0 $orca 2>/dev/null'
+[ -s "$dir/said.txt" ] || fail "Orca said nothing: $(tail -5 "$dir/orca.out")"
 
 # The game keeps the speech service the test gave it, if any.
 SPEECHD_ADDRESS=$game_speech "$game" &
