@@ -9,6 +9,7 @@
 #include "task/StoryCaptions.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
+#include "toolkit/CoveredPart.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Voice.h"
@@ -198,9 +199,7 @@ void CommicsForm::onLoad()
     // focus: Tab would reach the hidden «Закончить сбор», and Return on its
     // question, Yes by default, would throw the child's progress away.
     frame(kBoutHistoriFrame)->setEnabled(false);
-    // Hidden too, so that a screen reader does not find the covered lines
-    // showing; the cup stage covers it whole, so the screen stays the same.
-    frame(kBoutHistoriFrame)->hide();
+    setCoveredForReaders(frame(kBoutHistoriFrame), true);
     image(kPictureBaute, kFinishedCup)->setDescription([] { return QStringLiteral("Кубок, который нужно построить"); });
     ImageCell* sheet = image(kPictureBaute, kCupSheet);
     sheet->setProperty("partsDrawn", 0);
@@ -318,6 +317,7 @@ void CommicsForm::LoadMasage()
     }
     if (askPlayer(game::phrases::allPicturesDone(), DefaultButton::No) == Answer::Yes) {
         frame(kBoutHistoriFrame)->setEnabled(true);
+        setCoveredForReaders(frame(kBoutHistoriFrame), false);
         frame(kFrZernitHistoty)->hide();
         frame(kBoutHistoriFrame)->show();
         songKeys_->focusCursor();
