@@ -41,6 +41,8 @@ void addRepeatButton(QMessageBox& box)
     repeat->setIcon(QIcon(QStringLiteral(":/builtin/answer-repeat.svg")));
     repeat->setIconSize(QSize(kAnswerPicture, kAnswerPicture));
     repeat->setMinimumSize(kAnswerSide, kAnswerSide);
+    // Keys have F1 for it; Tab keeps going from one answer to the other.
+    repeat->setFocusPolicy(Qt::NoFocus);
     repeat->setAutoDefault(false);
     repeat->setToolTip(QStringLiteral("Повторить вопрос (F1)"));
     repeat->setAccessibleName(QStringLiteral("Повторить вопрос"));

@@ -263,6 +263,7 @@ void VoiceTest::theQuestionBoxAnswersWithPicturesAndRepeats()
         auto* repeat = box->findChild<QPushButton*>(QStringLiteral("repeatButton"));
         QVERIFY(repeat);
         QVERIFY(!repeat->icon().isNull());
+        QCOMPARE(repeat->focusPolicy(), Qt::NoFocus);  // Tab goes from answer to answer
         repeat->click();
         QVERIFY(box->isVisible());
         QTest::keyClick(box, Qt::Key_Return);
