@@ -68,6 +68,21 @@ QString locate(const QString& path)
     return locate(folders, path.mid(base.size()));
 }
 
+QString twiceName(const QString& file)
+{
+    const qsizetype slash = file.lastIndexOf(QDir::separator());
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1)
+        return {};
+    return file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+}
+
+QString twiceSibling(const QString& locatedFile)
+{
+    const QString sibling = twiceName(locatedFile);
+    return !sibling.isEmpty() && QFileInfo::exists(sibling) ? sibling : QString();
+}
+
 QString path(const QString& appPath, const QString& relative)
 {
     QString tail = relative;

@@ -34,6 +34,15 @@ QString locate(const QStringList& folders, const QString& relative);
 // is: a copy of the tree elsewhere is read from where it lies.
 QString locate(const QString& path);
 
+// The double-size sibling of a picture file, in Qt's naming: "0.jpg" gives
+// "0@2x.jpg" in the same folder. Empty for a name without a suffix.
+QString twiceName(const QString& file);
+
+// The double-size sibling of the file that won a look-up, where it lies in
+// that same folder; empty otherwise. A user's own "0.jpg" is never paired with
+// the installed tree's "0@2x.jpg", which shows another picture.
+QString twiceSibling(const QString& locatedFile);
+
 // appPath followed by the relative path, with every backslash turned into the
 // platform's separator.
 QString path(const QString& appPath, const QString& relative);

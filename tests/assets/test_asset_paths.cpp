@@ -17,6 +17,8 @@ private slots:
     void appPathResolvesLinksAndOddFolderNames();
     void lookupOrder_data();
     void lookupOrder();
+    void twiceSiblings_data();
+    void twiceSiblings();
     void userFolderFollowsXdgDataHome();
     void pathsFromTheExecutablesFolderAreLookedUp();
 };
@@ -142,6 +144,46 @@ void AssetPathsTest::lookupOrder()
 
     const QStringList folders = assets::searchFolders(prefix.appPath, prefix.user);
     QCOMPARE(assets::locate(folders, kRelative), assets::path(prefix.folder(expected), kRelative));
+}
+
+void AssetPathsTest::twiceSiblings_data()
+{
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<QStringList>("twiceHolders");
+    QTest::addColumn<QString>("expected");  // the folder of the sibling, or empty
+
+    QTest::newRow("installed pair") << QStringList{"installed"} << QStringList{"installed"} << "installed";
+    QTest::newRow("no sibling") << QStringList{"installed"} << QStringList{} << "";
+    // A parent's own 0.jpg wins the look-up; the installed 0@2x.jpg shows
+    // the designed picture and must not cover it.
+    QTest::newRow("user picture, installed sibling")
+        << QStringList{"user", "installed"} << QStringList{"installed"} << "";
+    QTest::newRow("user pair") << QStringList{"user", "installed"} << QStringList{"user", "installed"} << "user";
+    // A sibling alone does not make a file win.
+    QTest::newRow("sibling only in the user folder")
+        << QStringList{"installed"} << QStringList{"user"} << "";
+}
+
+void AssetPathsTest::twiceSiblings()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(QStringList, twiceHolders);
+    QFETCH(QString, expected);
+
+    Prefix prefix;
+    for (const QString& place : {"user", "beside", "installed"})
+        QVERIFY(QDir().mkpath(prefix.folder(place)));
+    const QString twiceRelative = QStringLiteral("\\imagin\\animal\\dog2\\7@2x.jpg");
+    for (const QString& place : holders)
+        put(assets::path(prefix.folder(place), kRelative));
+    for (const QString& place : twiceHolders)
+        put(assets::path(prefix.folder(place), twiceRelative));
+
+    const QString won = assets::locate(assets::searchFolders(prefix.appPath, prefix.user), kRelative);
+    QCOMPARE(assets::twiceSibling(won),
+             expected.isEmpty() ? QString() : assets::path(prefix.folder(expected), twiceRelative));
+    QCOMPARE(assets::twiceName(QStringLiteral("/a.b/cursor")), QString());
+    QCOMPARE(assets::twiceName(QStringLiteral("/a/h_point.cur")), QStringLiteral("/a/h_point@2x.cur"));
 }
 
 void AssetPathsTest::userFolderFollowsXdgDataHome()
