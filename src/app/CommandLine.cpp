@@ -7,7 +7,8 @@
 namespace commandline {
 namespace {
 
-const QString kUsage = QStringLiteral("Использование: zernita [--no-voice] [--help | --version]");
+const QString kUsage
+    = QStringLiteral("Использование: zernita [--no-voice] [--full-screen | --window] [--help | --version]");
 
 QString helpText()
 {
@@ -17,14 +18,18 @@ QString helpText()
 из кусочков, сложить из картинок и строк песенку про крокодила и послушать её.
 
 Параметры:
-      --no-voice  играть без голоса (клавиша M включает и выключает голос)
-  -h, --help      показать эту справку и выйти
-  -v, --version   показать версию и выйти
+      --no-voice     играть без голоса (клавиша M включает и выключает голос)
+      --full-screen  открыть игру во весь экран
+      --window       открыть игру в окне обычного размера
+  -h, --help         показать эту справку и выйти
+  -v, --version      показать версию и выйти
+
+Клавиша F11 переключает игру между полным экраном и окном.
 
 Игра говорит с ребёнком голосом, если установлена служба речи
 (пакеты speech-dispatcher и speech-dispatcher-espeak-ng). F1 повторяет
-сказанное. Выбор запоминается в ~/.config/zernita/zernita.conf; общие
-настройки для всех учеников школа задаёт в /etc/xdg/zernita/zernita.conf.
+сказанное. Голос и полный экран запоминаются в ~/.config/zernita/zernita.conf;
+общие настройки для всех учеников школа задаёт в /etc/xdg/zernita/zernita.conf.
 
 Картинки, курсор и песня берутся из папки игры. Чтобы заменить картинку
 своей, положите файл с тем же именем и в такую же вложенную папку в
@@ -64,8 +69,12 @@ Request parse(const QStringList& arguments)
                 request.action = Action::Version;
         } else if (argument == QLatin1String("--no-voice"))
             request.voice = false;
+        else if (argument == QLatin1String("--full-screen"))
+            request.fullScreen = true;
+        else if (argument == QLatin1String("--window"))
+            request.fullScreen = false;
         else
-            return {Action::Misuse, argument};
+            return {Action::Misuse, argument, true, std::nullopt};
     }
     return request;
 }

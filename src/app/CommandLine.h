@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The command line is read before anything touches a display, so that asking
 // for help or the version works on a machine without one.
 namespace commandline {
@@ -13,6 +15,9 @@ struct Request {
     Action action = Action::Play;
     QString unknown;    // the first argument not understood, for Misuse
     bool voice = true;  // false: the game keeps quiet this time, whatever the setting
+    // This run's choice of full screen or the design's window, over the
+    // remembered one; the last of --full-screen and --window wins.
+    std::optional<bool> fullScreen;
 };
 
 // The arguments after the program's name.

@@ -4,6 +4,7 @@
 #include "toolkit/Failure.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtTranslation.h"
+#include "toolkit/ScreenMode.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Style.h"
 #include "toolkit/SystemSpeech.h"
@@ -67,6 +68,9 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     toolkit::loadQtTranslation(*app);
     toolkit::showFailuresInABox();
+    if (request.fullScreen)
+        toolkit::ScreenMode::current().chooseForThisRun(*request.fullScreen);
+    toolkit::ScreenMode::current().listenToKeys();
 
     // The windows tell the voice what to say from their first load on; it
     // reaches the speech service only once the menu is on the screen.

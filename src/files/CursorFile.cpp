@@ -187,20 +187,28 @@ QString parseCursor(const QByteArray& bytes, CursorImage* cursor)
     return {};
 }
 
-QCursor loadCursor(const QString& path)
+QString readCursorFile(const QString& file, CursorImage* cursor)
+{
+    QFile in(file);
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("файл не найден");
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("файл не удаётся прочитать");
+    return parseCursor(in.read(1 << 20), cursor);
+}
+
+CursorImage loadCursorImage(const QString& path)
 {
     const QString located = assets::locate(path);
-    QFile file(located);
-    QString problem;
     CursorImage cursor;
-    if (!QFileInfo::exists(located))
-        problem = QStringLiteral("файл не найден");
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = QStringLiteral("файл не удаётся прочитать");
-    else
-        problem = parseCursor(file.read(1 << 20), &cursor);
-    if (!problem.isEmpty())
+    if (QString problem = readCursorFile(located, &cursor); !problem.isEmpty())
         fail(QStringLiteral("Не удалось загрузить курсор «%1»: %2.").arg(located, problem));
+    return cursor;
+}
+
+QCursor loadCursor(const QString& path)
+{
+    const CursorImage cursor = loadCursorImage(path);
     return QCursor(QPixmap::fromImage(cursor.image), cursor.hotSpot.x(), cursor.hotSpot.y());
 }
 

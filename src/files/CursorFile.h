@@ -19,6 +19,14 @@ struct CursorImage {
 // an empty string on success.
 QString parseCursor(const QByteArray& bytes, CursorImage* cursor);
 
+// Reads and decodes the cursor file; returns the problem in Russian, or an
+// empty string on success.
+QString readCursorFile(const QString& file, CursorImage* cursor);
+
+// The cursor picture in the file that an asset path stands for; a file that
+// cannot be read ends the program with a message naming it.
+CursorImage loadCursorImage(const QString& path);
+
 // The cursor in the file at path; a file that cannot be read ends the program
 // with a message naming it.
 QCursor loadCursor(const QString& path);

@@ -99,7 +99,7 @@ void OneForm::onLoad()
 {
     AppPath = assets::appPath();
     for (int k : kCursorOrder)
-        i2(k)->setMouseIcon(loadCursor(assets::path(AppPath, kHandCursor)));
+        i2(k)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
 }
 
 void OneForm::Form_MouseMove()

@@ -51,16 +51,16 @@ class ZernitaForm::Cells final : public PuzzleCells {
 public:
     explicit Cells(ZernitaForm& form) : form_(form) {}
 
-    void loadPiece(int cell, const QString& file) override { p1(cell)->setPicture(loadPicture(file)); }
+    void loadPiece(int cell, const QString& file) override { p1(cell)->setPicture(Artwork::load(file)); }
     void loadExample(const QString& file) override
     {
-        form_.image(QStringLiteral("primer_pic"))->setPicture(loadPicture(file));
+        form_.image(QStringLiteral("primer_pic"))->setPicture(Artwork::load(file));
     }
     void clear(int cell) override { p1(cell)->clear(); }
     // After a drop the target shows the piece already; showing it again changes nothing.
     void movePicture(int from, int to) override
     {
-        p1(to)->setPicture(p1(from)->picture());
+        p1(to)->setPicture(p1(from)->artwork());
         p1(from)->clear();
     }
     void setUpDrag(int cell) override { form_.drag_->setUp(p1(cell)); }
@@ -202,10 +202,10 @@ void ZernitaForm::onLoad()
     AppPath = assets::appPath();
     // Read once for each picture, as every picture keeps a cursor of its own.
     for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setMouseIcon(loadCursor(assets::path(AppPath, kHandCursor)));
+        image(kPic1, i)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
     board_.setPictureDirs(AppPath);
     for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setPicture(loadPicture(board_.pieceFile(i, 0)));
+        image(kPic1, i)->setPicture(Artwork::load(board_.pieceFile(i, 0)));
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
     if (!own.error.isEmpty())
@@ -278,7 +278,7 @@ void ZernitaForm::pieceDragStart(int source, DataObject& data, DropEffect& allow
     data.clear();
     // The source keeps its picture until the move completes.
     if (!image(kP1, source)->isEmpty())
-        data.setPicture(image(kP1, source)->picture());
+        data.setPicture(image(kP1, source)->artwork());
 }
 
 bool ZernitaForm::takesPiece(int target, const DataObject& data) const

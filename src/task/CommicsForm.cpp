@@ -38,7 +38,7 @@ void startPictureDrag(const ImageCell* cell, DataObject& data, DropEffect& allow
     allowed = DropEffect::Move;
     data.clear();
     if (!cell->isEmpty())
-        data.setPicture(cell->picture());
+        data.setPicture(cell->artwork());
 }
 
 // The cell that shows song line or story picture `entry`: the orders are
@@ -255,14 +255,14 @@ void CommicsForm::putNextPuzzle()
 {
     const std::int16_t nomer = task_.nextPuzzle();
     LoadZernitaPicture(nomer);
-    image(kPrimerPicture)->setPicture(loadPicture(task_.storyPicturePath(nomer)));
+    image(kPrimerPicture)->setPicture(Artwork::load(task_.storyPicturePath(nomer)));
     task_.countPuzzle();
 }
 
 void CommicsForm::showBoard()
 {
     for (int i = kFirstCell; i <= kLastCell; ++i)
-        boardCell(i)->setPicture(task_.isEmptyCell(i) ? QPixmap() : loadPicture(task_.piecePath(i)));
+        boardCell(i)->setPicture(task_.isEmptyCell(i) ? Artwork() : Artwork::load(task_.piecePath(i)));
 }
 
 void CommicsForm::boardDrop(int target, const DataObject& data, DropEffect& effect)
@@ -289,7 +289,7 @@ void CommicsForm::movePiece(int from, int to)
     const game::MoveOutcome outcome = task_.movePiece(from, to);
     if (outcome == game::MoveOutcome::Refused)
         return;
-    boardCell(to)->setPicture(boardCell(from)->picture());
+    boardCell(to)->setPicture(boardCell(from)->artwork());
     boardCell(from)->clear();
     if (outcome == game::MoveOutcome::Completed)
         LoadMasage();
@@ -309,7 +309,7 @@ void CommicsForm::LoadMasage()
         return;
     if (askPlayer(game::phrases::cupPictureDone(), DefaultButton::No) == Answer::No)
         return;
-    image(kPictureBaute, kCupSheet)->setPicture(loadPicture(task_.cupPath()));
+    image(kPictureBaute, kCupSheet)->setPicture(Artwork::load(task_.cupPath()));
     image(kPictureBaute, kCupSheet)->setProperty("partsDrawn", int(state().PuzzleCount));
     if (!task_.isLastPuzzle()) {
         putNextPuzzle();
@@ -330,7 +330,7 @@ void CommicsForm::LoadMasage()
 void CommicsForm::showStoryCells()
 {
     for (int i = 0; i < kStories; ++i) {
-        storyCell(i)->setPicture(loadPicture(task_.storyPicturePath(state().PictureOrder[i])));
+        storyCell(i)->setPicture(Artwork::load(task_.storyPicturePath(state().PictureOrder[i])));
         textCell(i)->setText(task_.lineOfTextCell(i));
     }
 }
@@ -379,7 +379,7 @@ void CommicsForm::storyDragComplete(int source, DropEffect effect, void (Commics
 void CommicsForm::exchangePictures(int source, int target)
 {
     task_.exchangePictures(source, target);
-    storyCell(source)->setPicture(loadPicture(task_.storyPicturePath(state().PictureOrder[source])));
+    storyCell(source)->setPicture(Artwork::load(task_.storyPicturePath(state().PictureOrder[source])));
 }
 
 void CommicsForm::exchangeLines(int source, int target)

@@ -2,6 +2,7 @@
 
 #include "toolkit/CellAccessible.h"
 #include "toolkit/DragDrop.h"
+#include "toolkit/Scale.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -9,6 +10,9 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 
@@ -45,13 +49,14 @@ void Cell::paintCursorMarks(QPainter& painter) const
         // The piece in hand fades and is ringed with dashes, so the child sees
         // which one will move.
         painter.fillRect(rect(), QColor(255, 255, 255, 120));
-        QPen dashes(QColor(20, 20, 20), 2, Qt::DashLine);
+        QPen dashes(QColor(20, 20, 20), scaled(2, this), Qt::DashLine);
         painter.setPen(dashes);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(6, 6, -7, -7));
+        const int inset = scaled(6, this);
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
     }
     if (showsFocusRing(this))
-        paintFocusRing(painter, rect());
+        paintFocusRing(painter, rect(), scaleOf(this));
 }
 
 DragArray* Cell::dragArray() const
@@ -90,6 +95,13 @@ void Cell::mouseReleaseEvent(QMouseEvent* event)
         emit tapped(index_);
 }
 
+void Cell::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (hasCustomPointer() && !mouseIcon_.isNull())
+        setMousePointerCustom();
+}
+
 void Cell::dragEnterEvent(QDragEnterEvent* event)
 {
     if (dragArray_)
@@ -119,7 +131,7 @@ ImageCell::ImageCell(int index, QWidget* parent) : Cell(index, parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void ImageCell::setPicture(const QPixmap& picture)
+void ImageCell::setPicture(const Artwork& picture)
 {
     picture_ = picture;
     update();
@@ -135,7 +147,14 @@ void ImageCell::setStretch(bool stretch)
 void ImageCell::setBorder(bool border)
 {
     setFrameStyle(border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-    setLineWidth(1);
+    setLineWidth(std::max(1, scaled(1, this)));
+}
+
+void ImageCell::resizeEvent(QResizeEvent* event)
+{
+    if (frameStyle() != QFrame::NoFrame)
+        setLineWidth(std::max(1, scaled(1, this)));
+    Cell::resizeEvent(event);
 }
 
 void ImageCell::paintEvent(QPaintEvent* event)
@@ -144,12 +163,9 @@ void ImageCell::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         const QRect inside = contentsRect();
         painter.setClipRect(inside);
-        if (stretch_) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(inside, picture_);
-        } else {
-            painter.drawPixmap(inside.topLeft(), picture_);
-        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect target = stretch_ ? inside : QRect(inside.topLeft(), scaled(picture_.size(), this));
+        painter.drawPixmap(target, picture_.forWidget(this));
     }
     QFrame::paintEvent(event);
     if (isHeld() || showsFocusRing(this)) {
@@ -186,7 +202,10 @@ void TextBox::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    paintSungText(painter, contentsRect().adjusted(4, 2, -4, -2), text_, sung_, palette().color(QPalette::Text));
+    const int across = scaled(4, this);
+    const int down = scaled(2, this);
+    paintSungText(painter, contentsRect().adjusted(across, down, -across, -down), text_, sung_,
+                  palette().color(QPalette::Text));
     paintCursorMarks(painter);
 }
 
@@ -201,9 +220,11 @@ void Button::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    const int across = scaled(4, this);
+    const int down = scaled(2, this);
+    painter.drawText(rect().adjusted(across, down, -across, -down), Qt::AlignCenter | Qt::TextWordWrap, caption);
     if (showsFocusRing(this))
-        paintFocusRing(painter, rect().adjusted(2, 2, -2, -2));
+        paintFocusRing(painter, rect().adjusted(down, down, -down, -down), scaleOf(this));
 }
 
 void Button::mousePressEvent(QMouseEvent* event)
@@ -236,17 +257,18 @@ void setKeyboardFocusShown(QWidget* widget, bool shown)
         focus->update();
 }
 
-void paintFocusRing(QPainter& painter, const QRect& rect)
+void paintFocusRing(QPainter& painter, const QRect& rect, double scale)
 {
     // Near-black and white are 21:1 apart, so on any colour at least one of
     // the two rings differs from it by 3:1 or more.
+    const auto at = [scale](int designPixels) { return std::max(1, int(std::lround(designPixels * scale))); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(16, 16, 16), 3));
-    painter.drawRect(rect.adjusted(1, 1, -2, -2));
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawRect(rect.adjusted(3, 3, -4, -4));
+    painter.setPen(QPen(QColor(16, 16, 16), at(3)));
+    painter.drawRect(rect.adjusted(at(1), at(1), -at(2), -at(2)));
+    painter.setPen(QPen(Qt::white, at(2)));
+    painter.drawRect(rect.adjusted(at(3), at(3), -at(4), -at(4)));
     painter.restore();
 }
 

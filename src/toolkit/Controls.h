@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "toolkit/Artwork.h"
 #include "toolkit/SungText.h"
 
 #include <functional>
@@ -41,9 +42,10 @@ public:
     // Tells a screen reader that the description may have changed.
     void contentChanged();
 
-    // The cursor picture to show once the pointer kind becomes custom.
-    void setMouseIcon(const QCursor& icon) { mouseIcon_ = icon; }
-    void setMousePointerCustom() { setCursor(mouseIcon_); }
+    // The cursor picture to show once the pointer kind becomes custom; it
+    // grows with the window.
+    void setMouseIcon(const CursorArt& icon) { mouseIcon_ = icon; }
+    void setMousePointerCustom() { setCursor(mouseIcon_.forWidget(this)); }
     bool hasCustomPointer() const { return testAttribute(Qt::WA_SetCursor); }
 
     DragArray* dragArray() const;
@@ -73,6 +75,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A new size is a new scale of the window: the custom pointer follows.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class CellAccessible;
@@ -80,22 +84,24 @@ private:
     int index_;
     bool pressed_ = false;
     bool held_ = false;
-    QCursor mouseIcon_;
+    CursorArt mouseIcon_;
     QPointer<DragArray> dragArray_;
     std::function<QString()> describe_;
 };
 
 // An image cell: shows a picture scaled to the cell (stretch on) or at its own
-// size (stretch off), inside an optional single-line border. The cell is empty
-// when it has no picture.
+// size times the window's scale (stretch off), inside an optional single-line
+// border. The cell is empty when it has no picture. Where the window is shown
+// larger, the picture's double-size form is drawn.
 class ImageCell : public Cell {
     Q_OBJECT
 public:
     ImageCell(int index, QWidget* parent);
 
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
-    void clear() { setPicture(QPixmap()); }
+    void setPicture(const Artwork& picture);
+    const QPixmap& picture() const { return picture_.pixmap(); }
+    const Artwork& artwork() const { return picture_; }
+    void clear() { setPicture(Artwork()); }
     bool isEmpty() const override { return picture_.isNull(); }
 
     void setStretch(bool stretch);
@@ -104,9 +110,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPixmap picture_;
+    Artwork picture_;
     bool stretch_ = false;
 };
 
@@ -154,7 +161,8 @@ bool showsFocusRing(const QWidget* widget);
 void setKeyboardFocusShown(QWidget* widget, bool shown);
 
 // The two-colour ring of the keyboard focus, drawn just inside rect: dark
-// outside, light inside, so that one of them stands out on any picture.
-void paintFocusRing(QPainter& painter, const QRect& rect);
+// outside, light inside, so that one of them stands out on any picture. Its
+// lines are as much thicker as the window is larger.
+void paintFocusRing(QPainter& painter, const QRect& rect, double scale);
 
 }  // namespace toolkit

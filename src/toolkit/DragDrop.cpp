@@ -1,6 +1,7 @@
 #include "toolkit/DragDrop.h"
 
 #include "toolkit/Controls.h"
+#include "toolkit/Scale.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,25 +23,48 @@ DragArray::ReleaseScript& releaseScript()
     return s;
 }
 
-QPixmap dragImage(const DataObject& data, const QFont& font)
+// The picture under the pointer: as large as the piece on the screen, drawn
+// from its sharpest form, in the screen's own pixels.
+QPixmap pictureImage(const Artwork& picture, const QWidget* source)
 {
-    if (data.hasFormat(ClipFormat::Bitmap)) {
-        const QPixmap& picture = data.picture();
-        return picture.width() > 96 || picture.height() > 96
-                   ? picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                   : picture;
-    }
-    if (data.hasFormat(ClipFormat::Text)) {
-        const QFontMetrics metrics(font);
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, 160, 200), Qt::TextWordWrap, data.text());
-        QPixmap image(bounds.size() + QSize(8, 6));
-        image.fill(QColor(255, 255, 230));
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-        painter.drawText(image.rect().adjusted(4, 3, -4, -3), Qt::TextWordWrap, data.text());
-        return image;
-    }
+    constexpr int kLargest = 96;
+    const QSize design = picture.size().width() > kLargest || picture.size().height() > kLargest
+                             ? picture.size().scaled(kLargest, kLargest, Qt::KeepAspectRatio)
+                             : picture.size();
+    const QPixmap& drawn = picture.forWidget(source);
+    const qreal ratio = source->devicePixelRatioF();
+    if (scaled(design, source) == drawn.size() && ratio == 1.0)
+        return drawn;
+    QPixmap image = drawn.scaled(scaled(design, source) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QPixmap textImage(const QString& text, const QWidget* source)
+{
+    const QFont font = source->font();
+    const QFontMetrics metrics(font);
+    const QRect bounds = metrics.boundingRect(QRect(QPoint(), scaled(QSize(160, 200), source)), Qt::TextWordWrap, text);
+    const int across = scaled(4, source);
+    const int down = scaled(3, source);
+    const qreal ratio = source->devicePixelRatioF();
+    QPixmap image((bounds.size() + QSize(2 * across, 2 * down)) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(255, 255, 230));
+    QPainter painter(&image);
+    painter.setFont(font);
+    const QRect all(QPoint(), image.deviceIndependentSize().toSize());
+    painter.drawRect(all.adjusted(0, 0, -1, -1));
+    painter.drawText(all.adjusted(across, down, -across, -down), Qt::TextWordWrap, text);
+    return image;
+}
+
+QPixmap dragImage(const DataObject& data, const QWidget* source)
+{
+    if (data.hasFormat(ClipFormat::Bitmap))
+        return pictureImage(data.picture(), source);
+    if (data.hasFormat(ClipFormat::Text))
+        return textImage(data.text(), source);
     return {};
 }
 
@@ -137,10 +161,11 @@ void DragArray::runRealDrag(Cell* source, const DataObject& data)
     auto* mime = new QMimeData;
     mime->setData(kMimeType, active_->token);
     drag->setMimeData(mime);
-    const QPixmap image = dragImage(data, source->font());
+    const QPixmap image = dragImage(data, source);
     if (!image.isNull()) {
         drag->setPixmap(image);
-        drag->setHotSpot(QPoint(image.width() / 2, image.height() / 2));
+        const QSizeF shown = image.deviceIndependentSize();
+        drag->setHotSpot(QPoint(int(shown.width() / 2), int(shown.height() / 2)));
     }
     drag->exec(Qt::MoveAction, Qt::MoveAction);
     drag->deleteLater();

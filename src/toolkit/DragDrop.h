@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/Artwork.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -25,7 +27,7 @@ enum class ClipFormat { Text = 1, Bitmap = 8 };
 class DataObject {
 public:
     void clear() { *this = DataObject(); }
-    void setPicture(const QPixmap& picture)
+    void setPicture(const Artwork& picture)
     {
         picture_ = picture;
         format_ = ClipFormat::Bitmap;
@@ -38,13 +40,13 @@ public:
         hasData_ = true;
     }
     bool hasFormat(ClipFormat format) const { return hasData_ && format_ == format; }
-    const QPixmap& picture() const { return picture_; }
+    const Artwork& picture() const { return picture_; }
     const QString& text() const { return text_; }
 
 private:
     bool hasData_ = false;
     ClipFormat format_ = ClipFormat::Text;
-    QPixmap picture_;
+    Artwork picture_;
     QString text_;
 };
 

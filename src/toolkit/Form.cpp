@@ -3,6 +3,9 @@
 #include "files/Picture.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failure.h"
+#include "toolkit/Scale.h"
+#include "toolkit/ScreenMode.h"
+#include "toolkit/Style.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,20 +22,116 @@ QString controlKey(const QString& name, int index)
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-FormWindow::FormWindow(const QPixmap& background, const QSize& clientSize) : background_(background)
+namespace {
+
+// The colours along one edge of a picture, softened along it, so that the
+// margin of a full screen carries on the sky and the grass without the
+// streaks of whatever touches the edge.
+QImage edgeStrip(const QImage& art, Qt::Edge edge)
+{
+    const bool vertical = edge == Qt::LeftEdge || edge == Qt::RightEdge;
+    const int length = vertical ? art.height() : art.width();
+    const int depth = std::min(4, vertical ? art.width() : art.height());
+    const auto at = [&](int along, int in) {
+        switch (edge) {
+        case Qt::LeftEdge:
+            return art.pixel(in, along);
+        case Qt::RightEdge:
+            return art.pixel(art.width() - 1 - in, along);
+        case Qt::TopEdge:
+            return art.pixel(along, in);
+        case Qt::BottomEdge:
+            return art.pixel(along, art.height() - 1 - in);
+        }
+        return QRgb();
+    };
+    const int reach = std::max(1, length / 12);
+    QImage strip(vertical ? QSize(1, length) : QSize(length, 1), QImage::Format_RGB32);
+    for (int i = 0; i < length; ++i) {
+        int red = 0, green = 0, blue = 0, n = 0;
+        for (int along = std::max(0, i - reach); along <= std::min(length - 1, i + reach); ++along)
+            for (int in = 0; in < depth; ++in, ++n) {
+                const QRgb c = at(along, in);
+                red += qRed(c);
+                green += qGreen(c);
+                blue += qBlue(c);
+            }
+        strip.setPixel(vertical ? 0 : i, vertical ? i : 0, qRgb(red / n, green / n, blue / n));
+    }
+    return strip;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const Artwork& background, const QSize& designSize)
+    : background_(background),
+      designSize_(designSize),
+      fit_{1.0, QRect(QPoint(), designSize)}
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(clientSize);
+    setFixedSize(designSize);
     setMouseTracking(true);
+}
+
+void FormWindow::setFullScreen(bool fullScreen)
+{
+    if (fullScreen) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Without a window manager (a kiosk, a bare X server) nobody else
+        // would make the window cover the screen.
+        if (QScreen* screen = this->screen())
+            setGeometry(screen->geometry());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setFixedSize(designSize_);
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_ = fitDesign(designSize_, size());
+    setWindowScale(this, fit_.scale);
+    emit stageChanged();
+}
+
+// The margin of a full screen carries on the colours at the picture's edges,
+// so the design seems to fill the screen rather than float in it.
+void FormWindow::paintMargin(QPainter& painter)
+{
+    if (background_.isNull()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    if (edges_.isEmpty()) {
+        const QImage art = background_.pixmap().toImage();
+        for (Qt::Edge edge : {Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::BottomEdge})
+            edges_.append(QPixmap::fromImage(edgeStrip(art, edge)));
+    }
+    const QRect stage = fit_.stage;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(0, stage.top(), stage.left(), stage.height()), edges_[0]);
+    painter.drawPixmap(QRect(stage.right() + 1, stage.top(), width() - stage.right() - 1, stage.height()), edges_[1]);
+    painter.drawPixmap(QRect(stage.left(), 0, stage.width(), stage.top()), edges_[2]);
+    painter.drawPixmap(QRect(stage.left(), stage.bottom() + 1, stage.width(), height() - stage.bottom() - 1),
+                       edges_[3]);
 }
 
 void FormWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    if (!background_.isNull())
-        painter.drawPixmap(0, 0, background_);
+    if (fit_.stage != rect())
+        paintMargin(painter);
+    painter.fillRect(fit_.stage, palette().window());
+    if (background_.isNull())
+        return;
+    // Drawn from the top left at the design's size, which the scale enlarges.
+    const QRect art(fit_.stage.topLeft(), (QSizeF(background_.size()) * fit_.scale).toSize());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(art, background_.forWidget(this));
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)
@@ -72,7 +171,7 @@ QWidget* makeControl(const ControlDesign& row, QWidget* parent)
         cell->setBorder(row.border);
         cell->setStretch(row.stretch);
         if (!row.picture.isEmpty())
-            cell->setPicture(loadPicture(row.picture));
+            cell->setPicture(Artwork::load(row.picture));
         return cell;
     }
     case ControlKind::TextBox: {
@@ -100,13 +199,14 @@ void Form::load()
     if (isLoaded())
         return;
     const FormDesign d = design();
-    auto* window = new FormWindow(loadPicture(d.background), pixelSize(d.clientWidth, d.clientHeight));
+    auto* window = new FormWindow(Artwork::load(d.background), pixelSize(d.clientWidth, d.clientHeight));
     window->setObjectName(name_);
     window->setWindowTitle(d.caption);
     window_ = window;
     connect(window, &FormWindow::closeRequested, this, &Form::unload);
 
     controls_.clear();
+    placements_.clear();
     for (const ControlDesign& row : d.controls) {
         QWidget* parent = window;
         if (!row.container.isEmpty()) {
@@ -120,17 +220,35 @@ void Form::load()
         widget->setGeometry(row.rect.pixels());
         widget->setVisible(row.visible);
         controls_.insert(widget->objectName(), widget);
+        placements_.push_back({widget, row.rect, parent == window});
     }
+    connect(window, &FormWindow::stageChanged, this, &Form::placeControls);
     wire();
     onLoad();
+}
+
+void Form::placeControls()
+{
+    const StageFit& fit = window_->fit();
+    for (const Placement& p : placements_)
+        if (p.widget)
+            p.widget->setGeometry(p.rect.pixels(fit.scale).translated(p.onStage ? fit.stage.topLeft() : QPoint()));
+    scaleLook(window_, fit.scale);
+}
+
+void Form::setFullScreen(bool fullScreen)
+{
+    if (window_)
+        window_->setFullScreen(fullScreen);
 }
 
 void Form::show()
 {
     if (!window_)
         load();
+    window_->setFullScreen(ScreenMode::current().isFullScreen());
     // A window opens centred on the screen, every time.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !ScreenMode::current().isFullScreen()) {
         QRect client(QPoint(), window_->size());
         client.moveCenter(screen->availableGeometry().center());
         window_->setGeometry(client);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/Artwork.h"
 #include "toolkit/Design.h"
 
 #include <QHash>
@@ -22,24 +23,41 @@ class ImageCell;
 class TextBox;
 class FormSet;
 
-// The top-level widget of a loaded window: a fixed client area with the
-// design's background picture. Closing it from the title bar unloads the form.
+// The top-level widget of a loaded window: the design's client area with its
+// background picture, at the design's size in a window of that size, or
+// scaled to fit and centred on a full screen, the margin around it filled
+// with the colours of the background's edges. Closing it from the title bar
+// unloads the form.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(const QPixmap& background, const QSize& clientSize);
+    FormWindow(const Artwork& background, const QSize& designSize);
+
+    // Where the design lies in the window and how much larger it is shown.
+    const StageFit& fit() const { return fit_; }
+    QSize designSize() const { return designSize_; }
+
+    void setFullScreen(bool fullScreen);
 
 signals:
     void closeRequested();
     void backgroundMouseMoved();
+    // The design moved or changed its scale: the controls follow.
+    void stageChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap background_;
+    void paintMargin(QPainter& painter);
+
+    Artwork background_;
+    QSize designSize_;
+    StageFit fit_;
+    QList<QPixmap> edges_;  // left, right, top, bottom; made at the first full screen
 };
 
 // One window of the program. The object lives from its first use to the end
@@ -63,6 +81,9 @@ public:
 
     bool isLoaded() const { return window_ != nullptr; }
     bool isVisible() const;
+
+    // Shows the window full screen or at the design's size.
+    void setFullScreen(bool fullScreen);
 
     void setCaption(const QString& caption);
     QString caption() const;
@@ -90,10 +111,20 @@ protected:
 private:
     template <class T>
     T* typed(const QString& name, int index) const;
+    void placeControls();
+
+    // Where each control stands in the design, kept to place it again at
+    // another scale.
+    struct Placement {
+        QPointer<QWidget> widget;
+        TwipRect rect;
+        bool onStage;  // in the client area itself, not in a frame
+    };
 
     QString name_;
     QPointer<FormWindow> window_;
     QHash<QString, QWidget*> controls_;
+    std::vector<Placement> placements_;
     FormSet* set_ = nullptr;
 };
 

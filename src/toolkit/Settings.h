@@ -13,5 +13,7 @@ void setFlag(const QString& key, bool value);
 
 // Whether the game speaks to the player (M toggles it).
 inline const QString kVoice = QStringLiteral("voice");
+// Whether the windows fill the screen (F11 toggles it).
+inline const QString kFullScreen = QStringLiteral("fullScreen");
 
 }  // namespace toolkit::settings

@@ -1,9 +1,55 @@
 #include "toolkit/Style.h"
 
+#include "toolkit/Scale.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QVariant>
+#include <QWidget>
+
+#include <cmath>
 
 namespace toolkit {
+namespace {
+
+// Lengths in design pixels, each multiplied by scale.
+QString styleSheet(double scale)
+{
+    const auto at = [scale](int designPixels) {
+        return QString::number(std::max(1L, std::lround(designPixels * scale))) + QStringLiteral("px");
+    };
+    return QStringLiteral(R"(
+        QGroupBox {
+            background-color: rgba(255, 253, 240, 215);
+            border: %1 solid rgba(120, 100, 60, 150);
+            border-radius: %2;
+            margin-top: 0px;
+        }
+        QGroupBox[captioned="true"] { padding-top: %3; }
+        QGroupBox::title {
+            subcontrol-origin: padding;
+            subcontrol-position: top left;
+            left: %4; top: %1;
+            color: #5a3d12;
+            font-weight: bold;
+        }
+        QLabel { color: #3b2a10; background: transparent; }
+        QPushButton {
+            background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d6, stop:1 #f3d98c);
+            border: %1 solid #b48a3c;
+            border-radius: %2;
+            color: #3b2a10;
+            padding: %5 %6;
+        }
+        QPushButton:hover { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffbe8, stop:1 #ffe49a); }
+        QPushButton:pressed { background-color: #e9c96e; }
+    )")
+        .arg(at(1), at(6), at(14), at(8), at(2), at(4));
+}
+
+const char* const kLookScale = "zernitaLookScale";
+
+}  // namespace
 
 void applyStyle(QApplication& app)
 {
@@ -12,32 +58,19 @@ void applyStyle(QApplication& app)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     app.setFont(font);
-    app.setStyleSheet(QStringLiteral(R"(
-        QGroupBox {
-            background-color: rgba(255, 253, 240, 215);
-            border: 1px solid rgba(120, 100, 60, 150);
-            border-radius: 6px;
-            margin-top: 0px;
-        }
-        QGroupBox[captioned="true"] { padding-top: 14px; }
-        QGroupBox::title {
-            subcontrol-origin: padding;
-            subcontrol-position: top left;
-            left: 8px; top: 1px;
-            color: #5a3d12;
-            font-weight: bold;
-        }
-        QLabel { color: #3b2a10; background: transparent; }
-        QPushButton {
-            background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff6d6, stop:1 #f3d98c);
-            border: 1px solid #b48a3c;
-            border-radius: 6px;
-            color: #3b2a10;
-            padding: 2px 4px;
-        }
-        QPushButton:hover { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffbe8, stop:1 #ffe49a); }
-        QPushButton:pressed { background-color: #e9c96e; }
-    )"));
+    app.setStyleSheet(styleSheet(1.0));
+}
+
+void scaleLook(QWidget* window, double scale)
+{
+    // A window at the design's size that was never scaled keeps the
+    // application's look untouched.
+    const double before = window->property(kLookScale).isValid() ? window->property(kLookScale).toDouble() : 1.0;
+    if (before == scale)
+        return;
+    window->setProperty(kLookScale, scale);
+    window->setStyleSheet(scale == 1.0 ? QString() : styleSheet(scale));
+    scaleFonts(window, scale);
 }
 
 }  // namespace toolkit

@@ -160,8 +160,7 @@ void AssetPathsTest::twiceSiblings_data()
         << QStringList{"user", "installed"} << QStringList{"installed"} << "";
     QTest::newRow("user pair") << QStringList{"user", "installed"} << QStringList{"user", "installed"} << "user";
     // A sibling alone does not make a file win.
-    QTest::newRow("sibling only in the user folder")
-        << QStringList{"installed"} << QStringList{"user"} << "";
+    QTest::newRow("sibling only in the user folder") << QStringList{"installed"} << QStringList{"user"} << "";
 }
 
 void AssetPathsTest::twiceSiblings()

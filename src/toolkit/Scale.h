@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+
+class QFont;
+class QWidget;
+
+namespace toolkit {
+
+// How much larger than designed a widget's window is shown: 1 in the design's
+// own window, more at full screen. A box opened over a window takes that
+// window's scale.
+double scaleOf(const QWidget* widget);
+void setWindowScale(QWidget* window, double scale);
+
+// The scale in real screen pixels: the window's scale times the desktop's own.
+// From 1.5 on, pictures are drawn from their double-size forms.
+double sharpnessOf(const QWidget* widget);
+constexpr double kTwiceFromSharpness = 1.5;
+
+// A length of the design, in the widget's pixels.
+int scaled(int designPixels, const QWidget* widget);
+QSize scaled(QSize designSize, const QWidget* widget);
+
+// Sets the fonts of a window and of every widget in it to their design sizes
+// times scale. The design sizes are remembered the
+// first time, so that scaling again never compounds.
+void scaleFonts(QWidget* window, double scale);
+
+}  // namespace toolkit
