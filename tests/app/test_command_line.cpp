@@ -39,7 +39,7 @@ void CommandLineTest::statusAndFirstLine_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString usage = QStringLiteral("Использование: zernita [--no-voice] [--help | --version]");
+    const QString usage = QStringLiteral("Использование: zernita [--no-voice] [--full-screen | --window] [--help | --version]");
     const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << "";
@@ -62,6 +62,12 @@ void CommandLineTest::statusAndFirstLine_data()
         << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
     QTest::newRow("a misspelt quiet") << QStringList{"--novoice"} << "" << 2 << ""
                                       << "zernita: неизвестный параметр «--novoice»";
+    QTest::newRow("full screen, and help") << QStringList{"--full-screen", "--help"} << "" << 0 << usage << "";
+    QTest::newRow("both screen choices, with no display")
+        << QStringList{"--full-screen", "--window"} << "" << 1 << ""
+        << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
+    QTest::newRow("a screen choice with a value") << QStringList{"--window=full"} << "" << 2 << ""
+                                                  << "zernita: неизвестный параметр «--window=full»";
     QTest::newRow("display nobody answers")
         << QStringList{} << ":9731" << 1 << ""
         << "Зернита: нет экрана, чтобы открыть окно игры (не удаётся подключиться к экрану «:9731»).";
