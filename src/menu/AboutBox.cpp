@@ -1,6 +1,7 @@
 #include "menu/AboutBox.h"
 
 #include "toolkit/Failure.h"
+#include "toolkit/Style.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -42,7 +43,8 @@ QString keysHelp()
         "взятый кусочек на место. Можно и щёлкать: щелчок по кусочку берёт его, щелчок по "
         "пустой клетке кладёт.\n\n"
         "Игра говорит: читает вопросы и подписи, на которых задержались мышь или рамка. "
-        "F1 повторяет сказанное, M выключает и включает голос.");
+        "F1 повторяет сказанное, M выключает и включает голос.\n\n"
+        "F11 открывает игру во весь экран и возвращает её в окно.");
 }
 
 QString pictureSetLicence()
@@ -99,6 +101,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Close)->setFocus();
 
     setMinimumWidth(520);
+    toolkit::scaleBox(this);
 }
 
 }  // namespace menu

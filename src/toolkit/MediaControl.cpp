@@ -1,6 +1,7 @@
 #include "toolkit/MediaControl.h"
 
 #include "assets/AssetPaths.h"
+#include "toolkit/Scale.h"
 #include "files/WaveHeader.h"
 
 #include <QFile>
@@ -60,6 +61,15 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent)
 }
 
 MediaControl::~MediaControl() = default;
+
+void MediaControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize symbol = scaled(kIconSize, this);
+    for (QToolButton* button : {playButton_, pauseButton_, stopButton_, rewindButton_})
+        button->setIconSize(symbol);
+    mutedSign_->setPixmap(style()->standardIcon(QStyle::SP_MediaVolumeMuted).pixmap(symbol, devicePixelRatioF()));
+}
 
 void MediaControl::setDeviceType(const QString& type)
 {

@@ -54,6 +54,10 @@ signals:
     // position reads it anew.
     void playbackChanged();
 
+protected:
+    // A new size is a new scale of the window: the symbols grow with it.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void open();
     void play();

@@ -1,6 +1,7 @@
 #include "toolkit/MessageBox.h"
 
 #include "game/Phrases.h"
+#include "toolkit/Style.h"
 #include "toolkit/Voice.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ Answer ask(const Question& question)
     box.setDefaultButton(question.defaultButton == DefaultButton::Yes ? QMessageBox::Yes : QMessageBox::No);
     // Closing the box without a button is the cautious answer.
     box.setEscapeButton(QMessageBox::No);
+    scaleBox(&box);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

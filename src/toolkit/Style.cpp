@@ -2,8 +2,11 @@
 
 #include "toolkit/Scale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QLayout>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -71,6 +74,36 @@ void scaleLook(QWidget* window, double scale)
     window->setProperty(kLookScale, scale);
     window->setStyleSheet(scale == 1.0 ? QString() : styleSheet(scale));
     scaleFonts(window, scale);
+}
+
+double scaleBox(QWidget* box)
+{
+    double scale = scaleOf(box->parentWidget());
+    if (scale == 1.0)
+        return scale;
+    if (const QScreen* screen = box->screen()) {
+        // Qt opens a window at two thirds of the screen at the most; a box
+        // that needed more would be squeezed until its texts overlap.
+        const QSize room = screen->availableGeometry().size() * 0.62;
+        const QSize design = box->sizeHint();
+        if (!design.isEmpty())
+            scale = std::max(1.0, std::min({scale, double(room.width()) / design.width(),
+                                            double(room.height()) / design.height()}));
+    }
+    setWindowScale(box, scale);
+    const auto grow = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };
+    for (QWidget* widget : box->findChildren<QWidget*>() << box) {
+        if (widget->minimumSize() != QSize(0, 0))
+            widget->setMinimumSize(grow(widget->minimumSize()));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->icon().isNull())
+            button->setIconSize(grow(button->iconSize()));
+    }
+    scaleLook(box, scale);
+    // The new fonts need new room; the size from before would squeeze them.
+    if (QLayout* layout = box->layout())
+        layout->activate();
+    box->adjustSize();
+    return scale;
 }
 
 }  // namespace toolkit

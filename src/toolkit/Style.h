@@ -13,4 +13,9 @@ void applyStyle(QApplication& app);
 // paddings and corners grow with it.
 void scaleLook(QWidget* window, double scale);
 
+// A box built at its design size grows with the window under it, as far as
+// the screen has room for it: its fonts, its minimum sizes and its buttons'
+// pictures. Returns the scale it took.
+double scaleBox(QWidget* box);
+
 }  // namespace toolkit
