@@ -87,6 +87,12 @@ void FormWindow::setFullScreen(bool fullScreen)
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         setFixedSize(designSize_);
+        // A window opens centred on the screen, every time.
+        if (QScreen* screen = this->screen()) {
+            QRect client(QPoint(), designSize_);
+            client.moveCenter(screen->availableGeometry().center());
+            setGeometry(client);
+        }
     }
 }
 
@@ -247,12 +253,6 @@ void Form::show()
     if (!window_)
         load();
     window_->setFullScreen(ScreenMode::current().isFullScreen());
-    // A window opens centred on the screen, every time.
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !ScreenMode::current().isFullScreen()) {
-        QRect client(QPoint(), window_->size());
-        client.moveCenter(screen->availableGeometry().center());
-        window_->setGeometry(client);
-    }
     window_->show();
     window_->raise();
     window_->activateWindow();

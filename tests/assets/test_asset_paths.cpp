@@ -170,8 +170,8 @@ void AssetPathsTest::twiceSiblings()
     QFETCH(QString, expected);
 
     Prefix prefix;
-    for (const QString& place : {"user", "beside", "installed"})
-        QVERIFY(QDir().mkpath(prefix.folder(place)));
+    for (const char* place : {"user", "beside", "installed"})
+        QVERIFY(QDir().mkpath(prefix.folder(QLatin1String(place))));
     const QString twiceRelative = QStringLiteral("\\imagin\\animal\\dog2\\7@2x.jpg");
     for (const QString& place : holders)
         put(assets::path(prefix.folder(place), kRelative));

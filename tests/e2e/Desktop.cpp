@@ -28,13 +28,14 @@ void diesWithTheTest(QProcess& process)
 
 }  // namespace
 
-Desktop::Desktop()
+Desktop::Desktop(QSize screen)
 {
     server_.setProgram(QStringLiteral("Xvfb"));
     // -displayfd: the server takes the first display it can lock and writes
     // its number once it accepts clients, so parallel runs never collide.
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                          QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-dpi"),
                           QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                           // Without it the server starts over whenever its
                           // last client leaves, as every xdotool call does,
@@ -81,6 +82,8 @@ bool Desktop::launch(const QString& program, const QStringList& arguments)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:/nonexistent/zernita-test/speechd.sock"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-test/settings"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-test/settings"));
     env.insert(environment_);
     program_.setProcessEnvironment(env);
     program_.setProgram(program);

@@ -17,7 +17,7 @@
 // what the screen shows, never for a time.
 class Desktop {
 public:
-    Desktop();
+    explicit Desktop(QSize screen = QSize(1280, 1024));
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -30,7 +30,8 @@ public:
 
     // A variable for the programs this desktop launches from now on. By
     // default they find no speech service, so that the game stays silent and
-    // starts none on the test machine.
+    // starts none on the test machine, and no settings, so that the game
+    // opens as designed whatever this machine's player chose.
     void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
     // Starts a program on this display (by default the game).

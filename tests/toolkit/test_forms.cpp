@@ -1,6 +1,7 @@
 #include "support/Failures.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
+#include "toolkit/Scale.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -75,6 +76,10 @@ private slots:
     void closingFromTheTitleBarUnloads();
     void programEndsWhenNoWindowIsLoaded();
     void aWindowOpensCentred();
+    void theDesignFitsEveryScreen_data();
+    void theDesignFitsEveryScreen();
+    void aLargerWindowPlacesAndScalesEveryControl_data();
+    void aLargerWindowPlacesAndScalesEveryControl();
     void askingForAMissingControlIsAFailure();
 
 private:
@@ -222,6 +227,91 @@ void FormsTest::aWindowOpensCentred()
     f.hide();
     f.show();
     QVERIFY(qAbs(f.window()->geometry().center().x() - screen.center().x()) <= 1);
+}
+
+// The screens of homes and classrooms, for the three windows' design sizes
+// (the menu 8970 × 5955 twips, the puzzle and the song task 11880 × 8595).
+void FormsTest::theDesignFitsEveryScreen_data()
+{
+    QTest::addColumn<QSize>("design");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("stage");
+
+    const QSize menu = pixelSize(8970, 5955);
+    const QSize board = pixelSize(11880, 8595);
+    QTest::newRow("menu, small laptop") << menu << QSize(1366, 768) << 1.93451 << QRect(104, 0, 1157, 768);
+    QTest::newRow("menu, full HD") << menu << QSize(1920, 1080) << 2.72040 << QRect(146, 0, 1627, 1080);
+    QTest::newRow("menu, 1440p") << menu << QSize(2560, 1440) << 3.62720 << QRect(195, 0, 2169, 1440);
+    QTest::newRow("menu, 4K") << menu << QSize(3840, 2160) << 5.44081 << QRect(293, 0, 3254, 2160);
+    QTest::newRow("menu, portrait") << menu << QSize(1080, 1920) << 1.80602 << QRect(0, 601, 1080, 717);
+    QTest::newRow("puzzle and task, small laptop") << board << QSize(1366, 768) << 1.34031 << QRect(152, 0, 1062, 768);
+    QTest::newRow("puzzle and task, full HD") << board << QSize(1920, 1080) << 1.88482 << QRect(213, 0, 1493, 1080);
+    QTest::newRow("puzzle and task, 1440p") << board << QSize(2560, 1440) << 2.51309 << QRect(285, 0, 1990, 1440);
+    QTest::newRow("puzzle and task, 4K") << board << QSize(3840, 2160) << 3.76963 << QRect(427, 0, 2986, 2160);
+    QTest::newRow("puzzle and task, portrait") << board << QSize(1080, 1920) << 1.36364 << QRect(0, 569, 1080, 781);
+    QTest::newRow("the design's own size") << board << board << 1.0 << QRect(QPoint(), board);
+}
+
+void FormsTest::theDesignFitsEveryScreen()
+{
+    QFETCH(QSize, design);
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    QFETCH(QRect, stage);
+
+    const StageFit fit = fitDesign(design, screen);
+    QVERIFY2(qAbs(fit.scale - scale) < 1e-5, qPrintable(QString::number(fit.scale, 'f', 6)));
+    QCOMPARE(fit.stage, stage);
+    // A point of the screen maps back to the design's point under it.
+    const QPointF corner = fit.toDesign(QPointF(stage.topLeft()) + QPointF(0.5, 0.5) * scale);
+    QVERIFY(qAbs(corner.x() - 0.5) < 1e-6 && qAbs(corner.y() - 0.5) < 1e-6);
+    const QPointF centre = fit.toDesign(QRectF(stage).center());
+    QVERIFY(qAbs(centre.x() - design.width() / 2.0) < 0.5 && qAbs(centre.y() - design.height() / 2.0) < 0.5);
+}
+
+void FormsTest::aLargerWindowPlacesAndScalesEveryControl_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("small laptop") << QSize(1366, 768);
+    QTest::newRow("full HD") << QSize(1920, 1080);
+    QTest::newRow("4K") << QSize(3840, 2160);
+    QTest::newRow("portrait") << QSize(1080, 1920);
+}
+
+void FormsTest::aLargerWindowPlacesAndScalesEveryControl()
+{
+    QFETCH(QSize, screen);
+    SampleForm& f = form(QStringLiteral("first"));
+    f.load();
+    f.show();
+    FormWindow* window = f.window();
+    const QFont designFont = f.label(QStringLiteral("lab"))->font();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(screen);
+
+    const StageFit fit = fitDesign(pixelSize(4500, 3000), screen);
+    QCOMPARE(window->fit().stage, fit.stage);
+    QCOMPARE(scaleOf(f.image(QStringLiteral("cell"), 2)), fit.scale);
+    // A control of the client area moves with the stage; one in a frame
+    // keeps its place in the frame, both at scale.
+    QCOMPARE(f.button(QStringLiteral("go"))->geometry(),
+             TwipRect({3300, 150, 1050, 600}).pixels(fit.scale).translated(fit.stage.topLeft()));
+    ImageCell* cell = f.image(QStringLiteral("cell"), 2);
+    QCOMPARE(cell->geometry(), TwipRect({1110, 900, 975, 975}).pixels(fit.scale));
+    // The player's pointer finds the cell anywhere inside its scaled square,
+    // and its neighbour just outside it.
+    const QRect onWindow(cell->mapTo(window, QPoint()), cell->size());
+    for (const QPoint& inside : {onWindow.center(), onWindow.topLeft() + QPoint(2, 2), onWindow.bottomRight()})
+        QCOMPARE(window->childAt(inside), cell);
+    QCOMPARE(window->childAt(onWindow.topLeft() - QPoint(1, 0)), f.image(QStringLiteral("cell"), 1));
+    QVERIFY(qAbs(f.label(QStringLiteral("lab"))->font().pointSizeF() - designFont.pointSizeF() * fit.scale) < 0.01);
+
+    // Back at the design's size everything stands as designed.
+    window->resize(pixelSize(4500, 3000));
+    QCOMPARE(cell->geometry(), TwipRect({1110, 900, 975, 975}).pixels());
+    QCOMPARE(f.label(QStringLiteral("lab"))->font().pointSizeF(), designFont.pointSizeF());
 }
 
 void FormsTest::askingForAMissingControlIsAFailure()
