@@ -1,5 +1,7 @@
 // Runs the content generator into a scratch folder a few times and prints
-// the median and worst wall-clock time and the size of the asset tree.
+// the median and worst wall-clock time and the size of the asset tree and of
+// the pictures built into the programs, without and with the double-size
+// siblings ("7@2x.jpg") of their pictures.
 //
 //   bench_content [runs]        (default 3)
 
@@ -16,17 +18,37 @@
 
 namespace {
 
-qint64 treeBytes(const QString& root, int* files)
+struct Size {
+    int files = 0;
+    qint64 bytes = 0;
+};
+
+// What a folder holds: its small files and its double-size siblings apart.
+struct FolderSize {
+    Size small;
+    Size twice;
+};
+
+FolderSize folderSize(const QString& root)
 {
-    qint64 total = 0;
-    *files = 0;
+    FolderSize size;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        total += it.fileInfo().size();
-        ++*files;
+        Size& part = it.fileInfo().completeBaseName().endsWith(QLatin1String("@2x")) ? size.twice : size.small;
+        part.bytes += it.fileInfo().size();
+        ++part.files;
     }
-    return total;
+    return size;
+}
+
+void printSize(const char* what, const FolderSize& size)
+{
+    const Size all{size.small.files + size.twice.files, size.small.bytes + size.twice.bytes};
+    std::printf("%s without siblings: %d files, %lld bytes (%.2f MB)\n", what, size.small.files, size.small.bytes,
+                size.small.bytes / 1e6);
+    std::printf("%s with siblings:    %d files, %lld bytes (%.2f MB), the siblings %d files, %.2f MB\n", what,
+                all.files, all.bytes, all.bytes / 1e6, size.twice.files, size.twice.bytes / 1e6);
 }
 
 }  // namespace
@@ -37,8 +59,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
 
     QList<double> seconds;
-    qint64 bytes = 0;
-    int files = 0;
+    FolderSize tree, builtin;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir scratch;
         if (!scratch.isValid()) {
@@ -59,11 +80,13 @@ int main(int argc, char** argv)
             return 1;
         }
         seconds.append(timer.nsecsElapsed() / 1e9);
-        bytes = treeBytes(scratch.filePath(QStringLiteral("tree")), &files);
+        tree = folderSize(scratch.filePath(QStringLiteral("tree")));
+        builtin = folderSize(scratch.filePath(QStringLiteral("builtin")));
         std::printf("run %d: %.2f s\n", i + 1, seconds.last());
     }
     const Figures f = figures({seconds.begin(), seconds.end()});
     std::printf("generation, %d runs: median %.2f s, worst %.2f s\n", runs, f.median, f.worst);
-    std::printf("asset tree: %d files, %lld bytes (%.2f MB)\n", files, bytes, bytes / 1e6);
+    printSize("asset tree", tree);
+    printSize("built in  ", builtin);
     return 0;
 }

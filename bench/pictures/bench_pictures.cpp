@@ -1,7 +1,8 @@
 // How long a parent waits for a phone photo (4000 × 3000 points, 12
 // megapixels) to become a picture of the puzzle, step by step: decoding it
 // upright, cutting the 5 : 7 part into the whole picture and its 35 pieces,
-// the check that a child can solve it, and writing the slot whole; and how
+// the same at twice the size for the double-size siblings, the check that a
+// child can solve it, and writing the slot whole with its siblings; and how
 // much memory that takes at its peak. The photo is made first; the measuring
 // runs in a fresh process of its own, so that the peak is the work's alone.
 
@@ -59,20 +60,24 @@ int measure(const QString& photoFile)
 {
     std::printf("before the first photo: peak %ld KiB\n", peakKilobytes());
     QTemporaryDir dir;
-    Samples load, cut, check, write, whole;
+    Samples load, cut, cutTwice, check, write, whole;
     for (int run = 0; run < kRuns; ++run) {
         pictures::Photo photo;
         QImage picture;
         QList<QImage> pieces;
+        pictures::TwicePicture twice;
         measure(whole, [&] {
             measure(load, [&] { photo = pictures::loadPhoto(photoFile); });
+            const QRect crop = pictures::centredCrop(photo.image.size());
             measure(cut, [&] {
-                picture = pictures::wholePicture(photo.image, pictures::centredCrop(photo.image.size()));
+                picture = pictures::wholePicture(photo.image, crop);
                 pieces = pictures::cutPieces(picture);
             });
+            measure(cutTwice, [&] { twice = pictures::twicePicture(photo.image, crop); });
             measure(check, [&] { pictures::checkPieces(pieces); });
             measure(write, [&] {
-                if (!pictures::writeSlot(dir.filePath(QStringLiteral("imagin/animal/dog2")), picture, pieces).isEmpty())
+                const QString slot = dir.filePath(QStringLiteral("imagin/animal/dog2"));
+                if (!pictures::writeSlot(slot, picture, pieces, twice).isEmpty())
                     std::printf("the slot could not be written\n");
             });
         });
@@ -83,8 +88,9 @@ int measure(const QString& photoFile)
     }
     report("decode the 12-megapixel JPEG, upright", load);
     report("crop, scale to 320 × 448, cut into 35 pieces", cut);
+    report("the same at 640 × 896, for the siblings", cutTwice);
     report("check: flat pieces and look-alike pairs", check);
-    report("write the 36 files and swap the slot in", write);
+    report("write the 72 files and swap the slot in", write);
     report("all of it", whole);
     std::printf("peak memory of the process: %ld KiB\n", peakKilobytes());
     return 0;

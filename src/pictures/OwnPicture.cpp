@@ -79,33 +79,51 @@ QImage cropView(const QImage& photo, QRect crop)
 
 }  // namespace
 
-QImage wholePicture(const QImage& photo, QRect crop)
+QImage wholePicture(const QImage& photo, QRect crop, int scale)
 {
     QImage part = cropView(photo, crop);
     // Scaled premultiplied, or transparent edges would bleed their hidden colour.
     if (part.hasAlphaChannel())
         part.convertTo(QImage::Format_ARGB32_Premultiplied);
-    const QImage scaled = part.scaled(kWholeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage whole(kWholeSize, QImage::Format_RGB32);
+    const QSize size = kWholeSize * scale;
+    const QImage scaled = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage whole(size, QImage::Format_RGB32);
     whole.fill(Qt::white);
     QPainter painter(&whole);
     painter.drawImage(0, 0, scaled);
     return whole;
 }
 
-QRect pieceRect(int piece)
+QRect pieceRect(int piece, int scale)
 {
     const int i = piece - 1;
-    return {i % kColumns * kPieceSide, i / kColumns * kPieceSide, kPieceSide, kPieceSide};
+    const int side = kPieceSide * scale;
+    return {i % kColumns * side, i / kColumns * side, side, side};
 }
 
 QList<QImage> cutPieces(const QImage& whole)
 {
+    const int scale = std::max(1, whole.width() / kWholeSize.width());
     QList<QImage> pieces;
     pieces.reserve(kPieces);
     for (int n = 1; n <= kPieces; ++n)
-        pieces.append(whole.copy(pieceRect(n)));
+        pieces.append(whole.copy(pieceRect(n, scale)));
     return pieces;
+}
+
+bool hasTwicePixels(QRect crop)
+{
+    return crop.width() >= 2 * kWholeSize.width() && crop.height() >= 2 * kWholeSize.height();
+}
+
+TwicePicture twicePicture(const QImage& photo, QRect crop)
+{
+    if (!hasTwicePixels(crop))
+        return {};
+    TwicePicture twice;
+    twice.whole = wholePicture(photo, crop, 2);
+    twice.pieces = cutPieces(twice.whole);
+    return twice;
 }
 
 }  // namespace pictures

@@ -8,7 +8,8 @@
 
 // A photo turned into one of the puzzle's pictures: the 5 : 7 portrait part
 // of it that the parent chose, scaled to the whole picture and cut into the
-// pieces of the board, five to a row.
+// pieces of the board, five to a row; and, where the photo has the pixels for
+// it, the same at twice the size for screens that show the game scaled up.
 namespace pictures {
 
 constexpr int kPieceSide = 64;
@@ -41,14 +42,28 @@ QRect centredCrop(QSize photo);
 // in the photo.
 QRect fittedCrop(QRect wanted, QSize photo);
 
-// The crop scaled to the whole picture, transparency laid on white.
-QImage wholePicture(const QImage& photo, QRect crop);
+// The crop scaled to the whole picture, scale times kWholeSize,
+// transparency laid on white.
+QImage wholePicture(const QImage& photo, QRect crop, int scale = 1);
 
 // Piece n (1 … 35) is element n − 1: the square at row (n − 1) div 5,
-// column (n − 1) mod 5.
+// column (n − 1) mod 5, as large as the whole picture's scale makes it.
 QList<QImage> cutPieces(const QImage& whole);
 
-// Where piece n lies in the whole picture.
-QRect pieceRect(int piece);
+// Where piece n lies in the whole picture at scale.
+QRect pieceRect(int piece, int scale = 1);
+
+// Whether the crop has two photo pixels each way for every pixel of the
+// double-size picture. A smaller crop enlarged would be no sharper than the
+// small picture that the game enlarges itself.
+bool hasTwicePixels(QRect crop);
+
+// The whole picture at twice the size and its pieces; both empty when the
+// crop lacks the pixels for them.
+struct TwicePicture {
+    QImage whole;
+    QList<QImage> pieces;
+};
+TwicePicture twicePicture(const QImage& photo, QRect crop);
 
 }  // namespace pictures

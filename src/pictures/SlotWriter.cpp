@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,20 +54,52 @@ bool removeFolder(const QString& folder)
     return QFile::remove(folder);
 }
 
+// A picture of the slot and its pieces, at scale times their size.
+bool isCut(const QImage& whole, const QList<QImage>& pieces, int scale)
+{
+    return pieces.size() == kPieces && whole.size() == kWholeSize * scale;
+}
+
+using NamedPictures = QList<QPair<QString, QImage>>;
+
+// The whole picture as 0.jpg and its pieces as 1.jpg … 35.jpg, or at scale 2
+// under their double-size siblings' names, 0@2x.jpg … 35@2x.jpg.
+NamedPictures named(const QImage& whole, const QList<QImage>& pieces, int scale)
+{
+    NamedPictures files;
+    for (int n = 0; n <= pieces.size(); ++n) {
+        const QString file = assets::pieceFileName(n);
+        files.append({scale == 2 ? assets::twiceName(file) : file, n == 0 ? whole : pieces.at(n - 1)});
+    }
+    return files;
+}
+
+// Every file of the slot, or none when a picture is not cut as the board
+// needs it.
+std::optional<NamedPictures> slotFiles(const QImage& whole, const QList<QImage>& pieces, const TwicePicture& twice)
+{
+    const bool hasTwice = !twice.whole.isNull() || !twice.pieces.isEmpty();
+    if (!isCut(whole, pieces, 1) || (hasTwice && !isCut(twice.whole, twice.pieces, 2)))
+        return std::nullopt;
+    NamedPictures files = named(whole, pieces, 1);
+    if (hasTwice)
+        files += named(twice.whole, twice.pieces, 2);
+    return files;
+}
+
 // The files of the new picture, all of them or an error; *stopped tells
 // when the hook ended the writing.
-QString writeFiles(const QString& folder, const QImage& whole, const QList<QImage>& pieces, const WriteHook& hook,
-                   bool* stopped)
+QString writeFiles(const QString& folder, const NamedPictures& files, const WriteHook& hook, bool* stopped)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("Не удалось создать папку «%1»").arg(folder);
-    for (int n = 0; n <= pieces.size(); ++n) {
-        const QString file = folder + QLatin1Char('/') + assets::pieceFileName(n);
-        if (!writeJpeg(file, n == 0 ? whole : pieces.at(n - 1)))
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = folder + QLatin1Char('/') + files.at(i).first;
+        if (!writeJpeg(file, files.at(i).second))
             return QStringLiteral("Не удалось записать «%1»: нет места на диске или нет права на запись").arg(file);
-        *stopped = hook && !hook(n + 1);
+        *stopped = hook && !hook(i + 1);
         if (*stopped)
-            return QStringLiteral("Запись прервана после %1 файлов").arg(n + 1);
+            return QStringLiteral("Запись прервана после %1 файлов").arg(i + 1);
     }
     return {};
 }
@@ -120,7 +153,14 @@ void settleSlot(const QString& slotFolder)
 
 QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QImage>& pieces, const WriteHook& hook)
 {
-    if (pieces.size() != kPieces || whole.size() != kWholeSize)
+    return writeSlot(slotFolder, whole, pieces, TwicePicture(), hook);
+}
+
+QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QImage>& pieces,
+                  const TwicePicture& twice, const WriteHook& hook)
+{
+    const std::optional<NamedPictures> files = slotFiles(whole, pieces, twice);
+    if (!files)
         return QStringLiteral("Картинка не разрезана на %1 кусочков").arg(kPieces);
     const QString slot = QDir::cleanPath(slotFolder);
     if (!QDir().mkpath(QFileInfo(slot).path()))
@@ -130,7 +170,7 @@ QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QI
     if (QFileInfo::exists(fresh) || QFileInfo(fresh).isSymLink())
         return QStringLiteral("Не удалось убрать «%1»: уберите её вручную").arg(fresh);
     bool stopped = false;
-    const QString error = writeFiles(fresh, whole, pieces, hook, &stopped);
+    const QString error = writeFiles(fresh, *files, hook, &stopped);
     if (!error.isEmpty()) {
         // A stopped hook stands for a crash, and what a crash leaves stays.
         if (!stopped)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/OwnPicture.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -7,9 +9,11 @@
 #include <functional>
 
 // A slot's own picture goes into the user's folder whole or not at all: the
-// 36 files are written into a hidden folder beside the slot, which then
-// changes places with the slot's folder, so a crash, a full disk or a killed
-// program leaves the old picture or the new one, never a mix.
+// 36 files (72 with the double-size siblings) are written into a hidden
+// folder beside the slot, which then changes places with the slot's folder,
+// so a crash, a full disk or a killed program leaves the old picture or the
+// new one, never a mix. Nothing of the old picture outlives the swap: a
+// double-size sibling of an earlier photo would show the wrong picture.
 namespace pictures {
 
 // Called after each file written into the hidden folder with the number of
@@ -18,8 +22,12 @@ namespace pictures {
 using WriteHook = std::function<bool(int filesWritten)>;
 
 // Writes 0.jpg and the pieces 1.jpg … 35.jpg into slotFolder (created with
-// its parents as needed). An empty string on success, otherwise what went
-// wrong, in Russian, naming the folder.
+// its parents as needed), and when twice holds a picture its double-size
+// siblings 0@2x.jpg … 35@2x.jpg beside them. An empty string on success,
+// otherwise what went wrong, in Russian, naming the folder.
+QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QImage>& pieces,
+                  const TwicePicture& twice, const WriteHook& hook = {});
+// The same without double-size siblings.
 QString writeSlot(const QString& slotFolder, const QImage& whole, const QList<QImage>& pieces,
                   const WriteHook& hook = {});
 

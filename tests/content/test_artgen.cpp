@@ -116,7 +116,9 @@ void TestArtgen::sameSourcesGiveSameBytesAndNoLeftovers()
     QMap<QString, QByteArray> two = digest(b.path());
     QVERIFY2(two.remove(QStringLiteral("tree/zernita")) == 1, "the generator removed a file outside its folders");
     QVERIFY2(!two.contains(QStringLiteral("tree/kroko/img1/26.jpg")), "a leftover file stayed in the tree");
-    QCOMPARE(one.size(), 569 + 22);
+    // The tree's 569 files and the built-in 22, and beside every picture its
+    // double-size sibling: 567 in the tree, 8 built in.
+    QCOMPARE(one.size(), 569 + 567 + 22 + 8);
     QCOMPARE(two.keys(), one.keys());
     for (auto it = one.cbegin(); it != one.cend(); ++it)
         QVERIFY2(two.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs between two runs")));
@@ -226,17 +228,22 @@ void TestArtgen::sceneIsCheckedWhenRead()
 void TestArtgen::textureDrawsOnlyInsideItsShape_data()
 {
     QTest::addColumn<QString>("texture");
+    QTest::addColumn<int>("scale");
     for (const char* name :
          {"boards", "stripes", "grass", "dots", "flowers", "waves", "stars", "sparkles", "pebbles", "cracks", "leaves",
-          "petals", "birds", "swirls", "hearts", "reeds", "bubbles", "snowflakes"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+          "petals", "birds", "swirls", "hearts", "reeds", "bubbles", "snowflakes"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << 1;
+        QTest::addRow("%s @2x", name) << QString::fromLatin1(name) << 2;
+    }
 }
 
 // Every texture paints its marks in dark ink inside a band across the middle
-// of a white canvas, and nothing outside the band.
+// of a white canvas, and nothing outside the band; drawn at twice the scale,
+// the band and the ink inside it are twice as large in pixels.
 void TestArtgen::textureDrawsOnlyInsideItsShape()
 {
     QFETCH(QString, texture);
+    QFETCH(int, scale);
     const artgen::Scene scene
         = artgen::parseScene(QStringLiteral("probe.scene"),
                              QStringLiteral("band 32 32 top=#ffffff name=middle\n"
@@ -244,17 +251,18 @@ void TestArtgen::textureDrawsOnlyInsideItsShape()
                                  .arg(texture)
                                  .toUtf8());
     const artgen::IconLibrary noIcons({});
-    const QImage picture = artgen::renderScene(scene, QSize(96, 96), noIcons);
+    const QImage picture = artgen::renderScene(scene, QSize(96, 96), noIcons, scale);
+    QCOMPARE(picture.size(), QSize(96, 96) * scale);
     int inked = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if (picture.pixel(x, y) == qRgb(255, 255, 255))
                 continue;
-            QVERIFY2(y >= 32 && y < 64, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            QVERIFY2(y >= 32 * scale && y < 64 * scale, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
             ++inked;
         }
     }
-    QVERIFY2(inked > 40, qPrintable(QStringLiteral("%1 pixels inked").arg(inked)));
+    QVERIFY2(inked > 40 * scale * scale, qPrintable(QStringLiteral("%1 pixels inked").arg(inked)));
 }
 
 QTEST_GUILESS_MAIN(TestArtgen)

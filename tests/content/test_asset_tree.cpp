@@ -1,8 +1,11 @@
 // Checks the asset tree written by zernita-artgen: the exact set of names the
-// game computes, pictures that decode and cut into solvable puzzles, a cursor
-// and a wave file that Windows-style readers accept.
+// game computes, pictures that decode and cut into solvable puzzles, beside
+// each its double-size sibling, a cursor and a wave file that Windows-style
+// readers accept.
 
+#include "assets/AssetPaths.h"
 #include "assets/TreeLayout.h"
+#include "files/CursorFile.h"
 #include "files/UnpackedPicture.h"
 #include "pictures/PictureCheck.h"
 
@@ -53,16 +56,52 @@ QString ideaFile(const QString& name)
 const QString kHandCursorFile = layout::relativePath({layout::kCursorFolder, layout::kHandCursorFile});
 const QString kSongFile = ideaFile(layout::kSongFile.toString());
 
+QStringList buttonFiles()
+{
+    QStringList files;
+    for (const char* b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
+        files << ideaFile(QStringLiteral("%1.jpg").arg(QLatin1String(b)));
+    return files;
+}
+
+QStringList cupStageFiles()
+{
+    QStringList files;
+    for (int k = 1; k <= 10; ++k)
+        files << ideaFile(QStringLiteral("%1%1.jpg").arg(k));
+    return files;
+}
+
+QStringList folderFiles(const Folder& f)
+{
+    QStringList files;
+    for (int n = 0; n <= f.columns * f.rows; ++n)
+        files << QStringLiteral("%1/%2.jpg").arg(f.path).arg(n);
+    return files;
+}
+
+// The pictures that the game shows at the size they were designed, each of
+// which has a double-size sibling.
+QStringList smallPictures()
+{
+    QStringList files = buttonFiles() + cupStageFiles();
+    for (const Folder& f : kFolders)
+        files += folderFiles(f);
+    return files;
+}
+
+// A file's name at a scale: its own at 1, its double-size sibling's at 2.
+QString atScale(const QString& file, int scale)
+{
+    return scale == 1 ? file : assets::twiceName(file);
+}
+
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{kHandCursorFile, kSongFile, ideaFile(layout::kLyricsFile.toString())};
-    for (const char* b : {"z11", "z22", "z33", "z44", "z111", "z222", "z333", "z444"})
-        files.insert(ideaFile(QStringLiteral("%1.jpg").arg(QLatin1String(b))));
-    for (int k = 1; k <= 10; ++k)
-        files.insert(ideaFile(QStringLiteral("%1%1.jpg").arg(k)));
-    for (const Folder& f : kFolders)
-        for (int n = 0; n <= f.columns * f.rows; ++n)
-            files.insert(QStringLiteral("%1/%2.jpg").arg(f.path).arg(n));
+    QSet<QString> files{kHandCursorFile, assets::twiceName(kHandCursorFile), kSongFile,
+                        ideaFile(layout::kLyricsFile.toString())};
+    for (const QString& picture : smallPictures())
+        files << picture << assets::twiceName(picture);
     return files;
 }
 
@@ -94,6 +133,35 @@ quint32 u32(const QByteArray& b, int at)
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
+// Finer drawing and JPEG change a picture brought down from twice its size by
+// a few steps; another scene or button differs by tens. The cup's stages
+// differ by a pencil line, less than that: they are told apart by which of
+// them a sibling is nearest.
+constexpr double kSamePicture = 8;
+
+// The mean square step between neighbouring pixels, taken apart: steps inside
+// the squares of two by two pixels that one pixel of the small picture
+// becomes, and steps between them.
+struct Steps {
+    double inside = 0;
+    double between = 0;
+};
+
+Steps steps(const QImage& image)
+{
+    Steps s;
+    for (int y = 0; y + 1 < image.height(); ++y)
+        for (int x = 0; x + 1 < image.width(); ++x) {
+            const int here = qGray(image.pixel(x, y));
+            const int right = qGray(image.pixel(x + 1, y)) - here;
+            const int below = qGray(image.pixel(x, y + 1)) - here;
+            (x % 2 ? s.between : s.inside) += right * right;
+            (y % 2 ? s.between : s.inside) += below * below;
+        }
+    const double pairs = double(image.width() - 1) * (image.height() - 1);
+    return {s.inside / pairs, s.between / pairs};
+}
+
 }  // namespace
 
 class TestAssetTree : public QObject {
@@ -107,12 +175,18 @@ private slots:
     void piecesTileTheirPicture();
     void piecesAreSolvable_data();
     void piecesAreSolvable();
+    void siblingsAreTheSamePicturesTwiceAsLarge_data();
+    void siblingsAreTheSamePicturesTwiceAsLarge();
+    void siblingsAreDrawnNotEnlarged_data();
+    void siblingsAreDrawnNotEnlarged();
 
     void menuButtons_data();
     void menuButtons();
     void cupStagesBuildUpToTheCup();
 
+    void cursorIsAWindowsCursor_data();
     void cursorIsAWindowsCursor();
+    void twiceCursorIsTheHandDoubled();
     void songIsAudiblePcm();
 
     void builtinPictures_data();
@@ -134,7 +208,7 @@ void TestAssetTree::treeHasExactlyTheNamesTheGameComputes()
         }
     }
     const QSet<QString> expected = expectedFiles();
-    QCOMPARE(expected.size(), 569);
+    QCOMPARE(expected.size(), 569 + 567);
     const QSet<QString> missing = expected - found;
     const QSet<QString> extra = found - expected;
     QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(QLatin1Char(' '))));
@@ -158,23 +232,29 @@ void TestAssetTree::piecesTileTheirPicture_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
-    for (const Folder& f : kFolders)
-        QTest::newRow(qPrintable(f.path)) << f.path << f.columns << f.rows;
+    QTest::addColumn<int>("scale");
+    for (const Folder& f : kFolders) {
+        QTest::newRow(qPrintable(f.path)) << f.path << f.columns << f.rows << 1;
+        QTest::addRow("%s @2x", qPrintable(f.path)) << f.path << f.columns << f.rows << 2;
+    }
 }
 
-// Piece n is the square at row (n-1) div 5, column (n-1) mod 5 of 0.jpg.
+// Piece n is the square at row (n-1) div 5, column (n-1) mod 5 of 0.jpg, and
+// piece n@2x the same square of 0@2x.jpg, twice as large.
 void TestAssetTree::piecesTileTheirPicture()
 {
     QFETCH(QString, folder);
     QFETCH(int, columns);
     QFETCH(int, rows);
+    QFETCH(int, scale);
     const QString dir = kTree + QLatin1Char('/') + folder + QLatin1Char('/');
-    const QImage whole = load(dir + QStringLiteral("0.jpg"));
-    QCOMPARE(whole.size(), QSize(columns * kPiece, rows * kPiece));
+    const int side = kPiece * scale;
+    const QImage whole = load(dir + atScale(QStringLiteral("0.jpg"), scale));
+    QCOMPARE(whole.size(), QSize(columns * side, rows * side));
     for (int n = 1; n <= columns * rows; ++n) {
-        const QImage piece = load(dir + QStringLiteral("%1.jpg").arg(n));
-        QCOMPARE(piece.size(), QSize(kPiece, kPiece));
-        const QImage square = whole.copy((n - 1) % columns * kPiece, (n - 1) / columns * kPiece, kPiece, kPiece);
+        const QImage piece = load(dir + atScale(QStringLiteral("%1.jpg").arg(n), scale));
+        QCOMPARE(piece.size(), QSize(side, side));
+        const QImage square = whole.copy((n - 1) % columns * side, (n - 1) / columns * side, side, side);
         const double diff = meanDifference(piece, square);
         QVERIFY2(diff < 6, qPrintable(QStringLiteral("piece %1 differs from its square by %2").arg(n).arg(diff)));
     }
@@ -182,7 +262,11 @@ void TestAssetTree::piecesTileTheirPicture()
 
 void TestAssetTree::piecesAreSolvable_data()
 {
-    piecesTileTheirPicture_data();
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    for (const Folder& f : kFolders)
+        QTest::newRow(qPrintable(f.path)) << f.path << f.columns << f.rows;
 }
 
 // A child can only place a piece that shows something of its own: the rule
@@ -200,6 +284,86 @@ void TestAssetTree::piecesAreSolvable()
     for (const pictures::Finding& finding : pictures::checkPieces(pieces))
         problems << QStringLiteral("%1 (%2)").arg(finding.explanation()).arg(finding.value, 0, 'f', 1);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TestAssetTree::siblingsAreTheSamePicturesTwiceAsLarge_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QStringList>("pictures");  // alike pictures, whose siblings might be mixed up
+    QStringList puzzles, stories;
+    for (const layout::PuzzlePicture& picture : layout::kPuzzlePictures)
+        puzzles << layout::relativePath(picture) + QStringLiteral("/0.jpg");
+    for (int k = 1; k <= layout::kStoryPictures; ++k)
+        stories << layout::relativePath(k) + QStringLiteral("/0.jpg");
+    QTest::newRow("puzzle pictures") << kTree << puzzles;
+    QTest::newRow("story pictures") << kTree << stories;
+    QTest::newRow("menu buttons") << kTree << buttonFiles();
+    QTest::newRow("cup stages") << kTree << cupStageFiles();
+    QTest::newRow("built in") << kBuiltin << QStringList{"title.pix",  "label0.pix",     "label1.pix", "label2.pix",
+                                                         "label3.pix", "background.jpg", "cup.jpg",    "sheet.jpg"};
+}
+
+// Each sibling, brought down to its small picture's size, is that picture:
+// close to it, and closer to it than to any other of its kind, so that a
+// sibling from another scene, button or stage is caught even where the stages
+// differ by one pencil line. The pieces follow: they tile the sibling.
+void TestAssetTree::siblingsAreTheSamePicturesTwiceAsLarge()
+{
+    QFETCH(QString, root);
+    QFETCH(QStringList, pictures);
+    QList<QImage> small;
+    for (const QString& picture : pictures)
+        small << load(root + QLatin1Char('/') + picture);
+    QStringList problems;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QString name = assets::twiceName(pictures.at(i));
+        const QImage twice = load(root + QLatin1Char('/') + name);
+        QVERIFY2(twice.size() == small.at(i).size() * 2, qPrintable(name + QStringLiteral(" is not twice the size")));
+        const QImage down = twice.scaled(small.at(i).size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double own = meanDifference(down, small.at(i));
+        if (own >= kSamePicture)
+            problems << QStringLiteral("%1 differs from %2 by %3").arg(name, pictures.at(i)).arg(own);
+        for (int j = 0; j < small.size(); ++j)
+            if (j != i && meanDifference(down, small.at(j)) <= own)
+                problems << QStringLiteral("%1 is nearer %2 than %3").arg(name, pictures.at(j), pictures.at(i));
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TestAssetTree::siblingsAreDrawnNotEnlarged_data()
+{
+    QTest::addColumn<QString>("picture");
+    for (const Folder& f : kFolders)
+        QTest::newRow(qPrintable(f.path)) << kTree + QLatin1Char('/') + f.path + QStringLiteral("/0.jpg");
+    QTest::newRow("title") << kBuiltin + QStringLiteral("/title.pix");
+    QTest::newRow("button") << kTree + QLatin1Char('/') + buttonFiles().first();
+    QTest::newRow("cup") << kBuiltin + QStringLiteral("/cup.jpg");
+    QTest::newRow("background") << kBuiltin + QStringLiteral("/background.jpg");
+}
+
+// A sibling is worth its bytes only if it is sharper than the small picture
+// enlarged, which is what the game shows without it. Enlarged smoothly, every
+// edge is spread over two pixels and its steps come to a third; enlarged by
+// repeating pixels, the squares they make have no steps inside them. A
+// drawing has crisp steps everywhere.
+void TestAssetTree::siblingsAreDrawnNotEnlarged()
+{
+    QFETCH(QString, picture);
+    const QImage small = load(picture);
+    const QImage twice = load(assets::twiceName(picture));
+    QCOMPARE(twice.size(), small.size() * 2);
+    const Steps drawn = steps(twice);
+    const Steps smooth = steps(small.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QVERIFY2(drawn.inside + drawn.between > 2 * (smooth.inside + smooth.between),
+             qPrintable(QStringLiteral("steps %1, enlarged smoothly %2")
+                            .arg(drawn.inside + drawn.between)
+                            .arg(smooth.inside + smooth.between)));
+    // Pixel-aligned lines, as the squared paper's, step between the squares
+    // only: a third as much inside them still shows a drawing, while repeated
+    // pixels leave a few hundredths, JPEG's noise.
+    QVERIFY2(drawn.inside > 0.15 * drawn.between,
+             qPrintable(
+                 QStringLiteral("steps inside the squares %1, between them %2").arg(drawn.inside).arg(drawn.between)));
 }
 
 void TestAssetTree::menuButtons_data()
@@ -243,19 +407,31 @@ void TestAssetTree::cupStagesBuildUpToTheCup()
     QVERIFY(meanDifference(sheet, cup) > 10);
 }
 
+void TestAssetTree::cursorIsAWindowsCursor_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("side");
+    QTest::newRow("hand") << kHandCursorFile << 32;
+    QTest::newRow("hand @2x") << assets::twiceName(kHandCursorFile) << 64;
+}
+
 // An independent reader of the .cur layout: ICONDIR, one ICONDIRENTRY, a
-// 32-bit BITMAPINFOHEADER image with its AND mask.
+// 32-bit BITMAPINFOHEADER image with its AND mask, whose rows are padded to
+// whole 32-bit words.
 void TestAssetTree::cursorIsAWindowsCursor()
 {
-    const QByteArray cur = readAll(kTree + QLatin1Char('/') + kHandCursorFile);
+    QFETCH(QString, file);
+    QFETCH(int, side);
+    const QByteArray cur = readAll(kTree + QLatin1Char('/') + file);
     QVERIFY(cur.size() >= 22 + 40);
     QCOMPARE(u16(cur, 0), quint16(0));
     QCOMPARE(u16(cur, 2), quint16(2));
     QCOMPARE(u16(cur, 4), quint16(1));
     const int width = quint8(cur.at(6)) ? quint8(cur.at(6)) : 256;
     const int height = quint8(cur.at(7)) ? quint8(cur.at(7)) : 256;
-    QCOMPARE(width, 32);
-    QCOMPARE(height, 32);
+    QCOMPARE(width, side);
+    QCOMPARE(height, side);
+    const int maskStride = (width + 31) / 32 * 4;
     const int hotX = u16(cur, 10), hotY = u16(cur, 12);
     QVERIFY(hotX < width && hotY < height);
     const quint32 bytes = u32(cur, 14), offset = u32(cur, 18);
@@ -271,13 +447,14 @@ void TestAssetTree::cursorIsAWindowsCursor()
     QCOMPARE(u32(cur, at + 16), quint32(0));
     const int pixels = at + 40;
     const int mask = pixels + width * height * 4;
-    QCOMPARE(int(bytes), 40 + width * height * 4 + height * 4);
+    QCOMPARE(int(bytes), 40 + width * height * 4 + height * maskStride);
 
     // Rows are stored bottom-up; the hot spot must be on the hand's outline
     // or right next to it, and the mask must agree with the alpha.
     auto alphaAt = [&](int x, int y) { return quint8(cur.at(pixels + ((height - 1 - y) * width + x) * 4 + 3)); };
-    auto transparentAt
-        = [&](int x, int y) { return (quint8(cur.at(mask + (height - 1 - y) * 4 + x / 8)) & (0x80 >> (x % 8))) != 0; };
+    auto transparentAt = [&](int x, int y) {
+        return (quint8(cur.at(mask + (height - 1 - y) * maskStride + x / 8)) & (0x80 >> (x % 8))) != 0;
+    };
     int opaque = 0, clear = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -299,6 +476,21 @@ void TestAssetTree::cursorIsAWindowsCursor()
     for (int y = 0; y < hotY; ++y)
         for (int x = 0; x < width; ++x)
             QVERIFY2(alphaAt(x, y) < 128, "part of the hand lies above the hot spot");
+}
+
+// The game's own reader takes the sibling: the same hand, every pixel of it a
+// block of two by two, the hot spot on the same fingertip.
+void TestAssetTree::twiceCursorIsTheHandDoubled()
+{
+    toolkit::CursorImage small, twice;
+    QCOMPARE(toolkit::parseCursor(readAll(kTree + QLatin1Char('/') + kHandCursorFile), &small), QString());
+    QCOMPARE(toolkit::parseCursor(readAll(kTree + QLatin1Char('/') + assets::twiceName(kHandCursorFile)), &twice),
+             QString());
+    QCOMPARE(twice.image.size(), small.image.size() * 2);
+    QCOMPARE(twice.hotSpot, small.hotSpot * 2);
+    for (int y = 0; y < twice.image.height(); ++y)
+        for (int x = 0; x < twice.image.width(); ++x)
+            QCOMPARE(twice.image.pixel(x, y), small.image.pixel(x / 2, y / 2));
 }
 
 void TestAssetTree::songIsAudiblePcm()

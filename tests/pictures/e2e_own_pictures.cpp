@@ -215,7 +215,9 @@ void OwnPicturesEndToEnd::windowSavesAPhotoChosenByKeys()
 
     QVERIFY(desktop.key(QStringLiteral("ctrl+s")));
     QVERIFY2(desktop.waitForWindow(title, 20000), desktop.describe().constData());
-    QCOMPARE(QDir(ownFolder_).entryList(QDir::Files).size(), 36);
+    // The 1200 × 900 photo has the pixels for the double-size siblings too.
+    QCOMPARE(QDir(ownFolder_).entryList(QDir::Files).size(), 72);
+    QCOMPARE(QImage(ownFolder_ + QStringLiteral("0@2x.jpg")).size(), QSize(640, 896));
     const QImage photo = QImage(photo_);
     const double diff
         = meanDifference(loadRgb(ownFolder_ + QStringLiteral("0.jpg")), wholePicture(photo, centredCrop(photo.size())));

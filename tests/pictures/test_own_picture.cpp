@@ -46,6 +46,8 @@ class TestOwnPicture : public QObject {
 private slots:
     void cutsAPhotoIntoASlot_data();
     void cutsAPhotoIntoASlot();
+    void writesDoubleSizeSiblingsWhereThePhotoHasThePixels_data();
+    void writesDoubleSizeSiblingsWhereThePhotoHasThePixels();
     void turnsTheStoredPictureUpright_data();
     void turnsTheStoredPictureUpright();
     void readsCmykJpeg();
@@ -109,6 +111,57 @@ void TestOwnPicture::cutsAPhotoIntoASlot()
         QCOMPARE(piece.size(), QSize(64, 64));
         const double diff = meanDifference(piece, written.copy(pieceRect(n)));
         QVERIFY2(diff < kJpegTolerance, qPrintable(QStringLiteral("piece %1 differs by %2").arg(n).arg(diff)));
+    }
+}
+
+void TestOwnPicture::writesDoubleSizeSiblingsWhereThePhotoHasThePixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("wanted");  // the crop the parent asked for; empty: the middle
+    QTest::addColumn<bool>("siblings");
+    QTest::newRow("big photo") << QSize(1400, 1000) << QRect() << true;
+    QTest::newRow("exactly twice the picture") << QSize(640, 896) << QRect() << true;
+    QTest::newRow("one row short of twice") << QSize(700, 895) << QRect() << false;
+    QTest::newRow("small photo") << QSize(500, 700) << QRect() << false;
+    QTest::newRow("big photo, small part of it") << QSize(2000, 1500) << QRect(100, 100, 300, 420) << false;
+    QTest::newRow("big photo, big part of it") << QSize(2000, 1500) << QRect(900, 200, 700, 980) << true;
+}
+
+// The slot held a picture with double-size siblings before: the new one
+// brings its own, twice the size and cut the same way, or where the crop is
+// too small for them none, and the old ones are gone with the old picture.
+void TestOwnPicture::writesDoubleSizeSiblingsWhereThePhotoHasThePixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, wanted);
+    QFETCH(bool, siblings);
+    const QString slot = dir_.filePath(QStringLiteral("twice-") + QTest::currentDataTag());
+    const QImage before = scene(QSize(1500, 2100)).mirrored(true, true);
+    const QRect beforeCrop = centredCrop(before.size());
+    const QImage beforeWhole = wholePicture(before, beforeCrop);
+    QCOMPARE(writeSlot(slot, beforeWhole, cutPieces(beforeWhole), twicePicture(before, beforeCrop)), QString());
+    QCOMPARE(QDir(slot).entryList(QDir::Files).size(), 72);
+
+    const QImage photo = scene(size);
+    const QRect crop = wanted.isEmpty() ? centredCrop(size) : fittedCrop(wanted, size);
+    const QImage whole = wholePicture(photo, crop);
+    const TwicePicture twice = twicePicture(photo, crop);
+    QCOMPARE(writeSlot(slot, whole, cutPieces(whole), twice), QString());
+    QCOMPARE(QDir(slot).entryList({QStringLiteral("*@2x.jpg")}, QDir::Files).size(), siblings ? 36 : 0);
+    QCOMPARE(QDir(slot).entryList(QDir::Files).size(), siblings ? 72 : 36);
+    if (!siblings)
+        return;
+    const QImage small = loadFile(slot + QStringLiteral("/0.jpg"));
+    const QImage big = loadFile(slot + QStringLiteral("/0@2x.jpg"));
+    QCOMPARE(big.size(), QSize(640, 896));
+    const double same
+        = meanDifference(big.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), small);
+    QVERIFY2(same < kJpegTolerance, qPrintable(QStringLiteral("the sibling differs by %1").arg(same)));
+    for (int n = 1; n <= kPieces; ++n) {
+        const QImage piece = loadFile(slot + QLatin1Char('/') + assets::twiceName(assets::pieceFileName(n)));
+        QCOMPARE(piece.size(), QSize(128, 128));
+        const double diff = meanDifference(piece, big.copy(pieceRect(n, 2)));
+        QVERIFY2(diff < kJpegTolerance, qPrintable(QStringLiteral("piece %1@2x differs by %2").arg(n).arg(diff)));
     }
 }
 

@@ -55,6 +55,7 @@ private slots:
     void settlesWhatAnInterruptedSwapLeft_data();
     void settlesWhatAnInterruptedSwapLeft();
     void fileInTheWayIsReported();
+    void refusesADoubleSizePictureThatIsNot();
     void removesTheOwnPicture();
 
     void readsCaptions_data();
@@ -165,6 +166,16 @@ void TestOwnSlots::fileInTheWayIsReported()
     QFile file(parent_);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("not a folder"));
+}
+
+// The small picture handed over as the double-size one would be shown
+// blurred on the screens that want the sibling: refused, nothing written.
+void TestOwnSlots::refusesADoubleSizePictureThatIsNot()
+{
+    const Cut cut = cutScene(QSize(500, 700));
+    const QString error = writeSlot(slot_, cut.whole, cut.pieces, TwicePicture{cut.whole, cut.pieces});
+    QVERIFY2(error.contains(QStringLiteral("не разрезана")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(slot_));
 }
 
 void TestOwnSlots::removesTheOwnPicture()

@@ -43,6 +43,7 @@ private slots:
     void refusesWhatItCannotDo();
     void setsListsAndResetsASlot();
     void warnsAboutAFlatPhotoAndSavesIt();
+    void writesDoubleSizeSiblingsOnlyFromABigEnoughPhoto();
     void reportsAnUnwritableFolder();
     void reportsADamagedCaptionsFile();
     void killedWhileWritingLeavesOneWholePicture_data();
@@ -157,6 +158,22 @@ void TestPicturesCommand::warnsAboutAFlatPhotoAndSavesIt()
     QVERIFY2(result.out.contains(QStringLiteral("Внимание: На кусочке 1 почти ничего нет")), qPrintable(result.out));
     QVERIFY2(result.out.contains(QStringLiteral("…и ещё")), qPrintable(result.out));
     QCOMPARE(QDir(slotFolder()).entryList(QDir::Files).size(), 36);
+}
+
+// A photo with the pixels for it gives the slot its double-size siblings; a
+// small photo set after it leaves none of them behind.
+void TestPicturesCommand::writesDoubleSizeSiblingsOnlyFromABigEnoughPhoto()
+{
+    const QString big = dir_->filePath(QStringLiteral("big.jpg"));
+    QVERIFY(photofixtures::scene(QSize(1400, 1000)).save(big, "JPEG", 95));
+    QCOMPARE(run({QStringLiteral("set"), QStringLiteral("1"), big}).status, 0);
+    QCOMPARE(QDir(slotFolder()).entryList(QDir::Files).size(), 72);
+    QCOMPARE(QImage(slotFolder() + QStringLiteral("/0@2x.jpg")).size(), QSize(640, 896));
+    QCOMPARE(QImage(slotFolder() + QStringLiteral("/35@2x.jpg")).size(), QSize(128, 128));
+
+    QCOMPARE(run({QStringLiteral("set"), QStringLiteral("1"), photo_}).status, 0);
+    QCOMPARE(QDir(slotFolder()).entryList(QDir::Files).size(), 36);
+    QCOMPARE(QDir(slotFolder()).entryList({QStringLiteral("*@2x*")}, QDir::Files), QStringList());
 }
 
 // The user's data folder is a file: nothing can go there.

@@ -100,9 +100,10 @@ void gold(QPainter& p, const QPainterPath& path)
 
 }  // namespace
 
-QImage drawCupStage(int stage)
+QImage drawCupStage(int stage, int scale)
 {
-    QImage image(cupSheetSize(), QImage::Format_RGB32);
+    QImage image(cupSheetSize() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawSheet(p);

@@ -12,7 +12,8 @@ inline QSize cupSheetSize()
     return QSize(272, 203);
 }
 
-// Stage 0 is the empty page; stage 10 is the complete golden cup.
-QImage drawCupStage(int stage);
+// Stage 0 is the empty page; stage 10 is the complete golden cup. The page
+// keeps its size in the drawing's units, with scale pixels to each.
+QImage drawCupStage(int stage, int scale = 1);
 
 }  // namespace artgen

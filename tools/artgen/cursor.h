@@ -9,11 +9,12 @@ namespace artgen {
 
 constexpr int kCursorSide = 32;
 
-// A white-gloved pointing hand with a black outline; *hotSpot receives the
-// tip of the index finger.
-QImage drawHandCursor(QPoint* hotSpot);
+// A white-gloved pointing hand with a black outline, kCursorSide × scale
+// pixels square; *hotSpot receives the tip of the index finger.
+QImage drawHandCursor(QPoint* hotSpot, int scale = 1);
 
-// One 32 × 32 image, 32-bit BGRA plus the AND mask (1 = transparent).
+// One square image of up to 256 pixels a side, 32-bit BGRA plus the AND
+// mask (1 = transparent).
 QByteArray encodeCursor(const QImage& image, QPoint hotSpot);
 
 }  // namespace artgen

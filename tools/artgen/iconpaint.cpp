@@ -35,10 +35,12 @@ void paintDirect(QPainter& p, QSvgRenderer& icon, const IconPlacement& pl)
 }
 
 // The icon drawn once into a square of its own, tinted, with room for its
-// halo around it.
-QImage sprite(QSvgRenderer& icon, const IconPlacement& pl, int side)
+// halo around it; as many pixels to the unit as the picture it goes on, so
+// that a sharper picture gets a sharper sprite.
+QImage sprite(QSvgRenderer& icon, const IconPlacement& pl, int side, qreal scale)
 {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(side, side) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter sp(&image);
     sp.setRenderHint(QPainter::Antialiasing);
@@ -84,7 +86,7 @@ void paintIcon(QPainter& p, QSvgRenderer& icon, const IconPlacement& pl)
     }
     const int pad = int(std::ceil(pl.halo)) + 2;
     const int side = int(std::ceil(pl.size * 1.5)) + 2 * pad;
-    const QImage image = sprite(icon, pl, side);
+    const QImage image = sprite(icon, pl, side, p.device()->devicePixelRatio());
     const QPointF origin = pl.centre - QPointF(side / 2.0, side / 2.0);
     p.save();
     p.setOpacity(pl.alpha);

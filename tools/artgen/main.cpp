@@ -4,7 +4,9 @@
 //   zernita-artgen --content <dir> --icons <icons.json> --tree <dir> --builtin <dir>
 //
 // --tree receives the asset tree that the game reads beside its executable;
-// --builtin receives the pictures compiled into the windows.
+// --builtin receives the pictures compiled into the windows. Every raster
+// picture of either comes with a double-size sibling ("7.jpg" and
+// "7@2x.jpg"), drawn from the same source at twice the resolution.
 
 #include "appicon.h"
 #include "assets/TreeLayout.h"
@@ -82,22 +84,31 @@ QString handCursorFile()
     return layout::relativePath({layout::kCursorFolder, layout::kHandCursorFile});
 }
 
+// Every picture is drawn as the game was designed, and again at twice the
+// size for screens that show it scaled up, as its "@2x" sibling.
+constexpr int kScales[] = {1, 2};
+
+// Every picture file of the tree at scale 1, relative to it.
+QStringList pictureFiles()
+{
+    QStringList files{handCursorFile()};
+    for (int i = 0; i < kMenuButtons; ++i)
+        files << buttonFile(i, false) << buttonFile(i, true);
+    for (int k = 1; k <= kCupStages; ++k)
+        files << cupStageFile(k);
+    for (const PictureFolder& f : kPictureFolders)
+        for (int n = 0; n <= f.columns * f.rows; ++n)
+            files << QStringLiteral("%1/%2.jpg").arg(f.folder).arg(n);
+    return files;
+}
+
 // Every file of the tree, relative to it.
 QSet<QString> expectedTree()
 {
-    QSet<QString> files;
-    files.insert(handCursorFile());
-    files.insert(ideaFile(layout::kSongFile));
-    files.insert(ideaFile(layout::kLyricsFile));
-    for (int i = 0; i < kMenuButtons; ++i) {
-        files.insert(buttonFile(i, false));
-        files.insert(buttonFile(i, true));
-    }
-    for (int k = 1; k <= kCupStages; ++k)
-        files.insert(cupStageFile(k));
-    for (const PictureFolder& f : kPictureFolders)
-        for (int n = 0; n <= f.columns * f.rows; ++n)
-            files.insert(QStringLiteral("%1/%2.jpg").arg(f.folder).arg(n));
+    QSet<QString> files{ideaFile(layout::kSongFile), ideaFile(layout::kLyricsFile)};
+    for (const QString& picture : pictureFiles())
+        for (int scale : kScales)
+            files.insert(scaledName(picture, scale));
     return files;
 }
 
@@ -131,6 +142,75 @@ QString loadFonts(const QString& fontDir)
 QSize canvasOf(const PictureFolder& f)
 {
     return QSize(f.columns * kPieceSide, f.rows * kPieceSide);
+}
+
+struct Job {
+    QString name;
+    std::function<void()> run;
+};
+
+// What the picture jobs draw from, which they only read, and where their
+// files go, an output set that takes them from any thread.
+struct Drawing {
+    const QHash<QString, Scene>& scenes;
+    const IconLibrary& icons;
+    QString fontFamily;
+    QDir tree;
+    QDir builtin;
+    OutputSet& out;
+
+    QString treeFile(const QString& rel, int scale) const { return tree.filePath(scaledName(rel, scale)); }
+    QString builtinFile(const QString& name, int scale) const { return builtin.filePath(scaledName(name, scale)); }
+};
+
+// The title and its buttons: the buttons are cut from the title's scene.
+void drawMenu(const Drawing& d, int scale)
+{
+    const QImage scene = renderScene(d.scenes.value(QStringLiteral("title")), QSize(600, 400), d.icons, scale);
+    d.out.addUnpacked(d.builtinFile(QStringLiteral("title.pix"), scale), drawTitle(scene, d.fontFamily));
+    for (int i = 0; i < kMenuButtons; ++i) {
+        const MenuButton& b = menuButton(i);
+        d.out.addUnpacked(d.builtinFile(QStringLiteral("label%1.pix").arg(i), scale),
+                          drawButton(scene, i, ButtonLook::Label, b.labelSize, d.fontFamily));
+        d.out.addJpeg(d.treeFile(buttonFile(i, false), scale),
+                      drawButton(scene, i, ButtonLook::Normal, b.rect.size(), d.fontFamily));
+        d.out.addJpeg(d.treeFile(buttonFile(i, true), scale),
+                      drawButton(scene, i, ButtonLook::Lit, b.rect.size(), d.fontFamily));
+    }
+}
+
+void drawCups(const Drawing& d, int scale)
+{
+    d.out.addJpeg(d.builtinFile(QStringLiteral("sheet.jpg"), scale), drawCupStage(0, scale));
+    d.out.addJpeg(d.builtinFile(QStringLiteral("cup.jpg"), scale), drawCupStage(kCupStages, scale));
+    for (int k = 1; k <= kCupStages; ++k)
+        d.out.addJpeg(d.treeFile(cupStageFile(k), scale), drawCupStage(k, scale));
+}
+
+// Every picture at one scale, a job for each part that can be drawn alone.
+QList<Job> pictureJobs(const Drawing& d, int scale)
+{
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    QList<Job> jobs;
+    for (const PictureFolder& f : kPictureFolders) {
+        jobs.append({f.folder + suffix, [&d, f, scale] {
+                         const QImage picture = renderScene(d.scenes.value(f.scene), canvasOf(f), d.icons, scale);
+                         d.out.addPuzzle(d.tree.filePath(f.folder), picture, f.columns, f.rows, scale);
+                     }});
+    }
+    jobs.append({QStringLiteral("menu") + suffix, [&d, scale] { drawMenu(d, scale); }});
+    jobs.append({QStringLiteral("background") + suffix, [&d, scale] {
+                     d.out.addJpeg(
+                         d.builtinFile(QStringLiteral("background.jpg"), scale),
+                         renderScene(d.scenes.value(QStringLiteral("background")), QSize(792, 575), d.icons, scale));
+                 }});
+    jobs.append({QStringLiteral("cup") + suffix, [&d, scale] { drawCups(d, scale); }});
+    jobs.append({QStringLiteral("cursor") + suffix, [&d, scale] {
+                     QPoint hotSpot;
+                     const QImage hand = drawHandCursor(&hotSpot, scale);
+                     d.out.add(d.treeFile(handCursorFile(), scale), encodeCursor(hand, hotSpot));
+                 }});
+    return jobs;
 }
 
 }  // namespace
@@ -219,47 +299,11 @@ int main(int argc, char** argv)
         auto treeFile = [&](const QString& rel) { return tree.filePath(rel); };
         auto builtinFile = [&](const QString& name) { return builtin.filePath(name); };
 
-        struct Job {
-            QString name;
-            std::function<void()> run;
-        };
         OutputSet out;
+        const Drawing drawing{scenes, icons, family, tree, builtin, out};
         QList<Job> jobs;
-        for (const PictureFolder& f : kPictureFolders) {
-            jobs.append({f.folder, [&, f] {
-                             const QImage picture = renderScene(scenes.value(f.scene), canvasOf(f), icons);
-                             out.addPuzzle(treeFile(f.folder), picture, f.columns, f.rows);
-                         }});
-        }
-        jobs.append({QStringLiteral("menu"), [&] {
-                         const QImage scene
-                             = renderScene(scenes.value(QStringLiteral("title")), QSize(600, 400), icons);
-                         out.addUnpacked(builtinFile(QStringLiteral("title.pix")), drawTitle(scene, family));
-                         for (int i = 0; i < kMenuButtons; ++i) {
-                             const MenuButton& b = menuButton(i);
-                             out.addUnpacked(builtinFile(QStringLiteral("label%1.pix").arg(i)),
-                                             drawButton(scene, i, ButtonLook::Label, b.labelSize, family));
-                             out.addJpeg(treeFile(buttonFile(i, false)),
-                                         drawButton(scene, i, ButtonLook::Normal, b.rect.size(), family));
-                             out.addJpeg(treeFile(buttonFile(i, true)),
-                                         drawButton(scene, i, ButtonLook::Lit, b.rect.size(), family));
-                         }
-                     }});
-        jobs.append({QStringLiteral("background"), [&] {
-                         out.addJpeg(builtinFile(QStringLiteral("background.jpg")),
-                                     renderScene(scenes.value(QStringLiteral("background")), QSize(792, 575), icons));
-                     }});
-        jobs.append({QStringLiteral("cup"), [&] {
-                         out.addJpeg(builtinFile(QStringLiteral("sheet.jpg")), drawCupStage(0));
-                         out.addJpeg(builtinFile(QStringLiteral("cup.jpg")), drawCupStage(kCupStages));
-                         for (int k = 1; k <= kCupStages; ++k)
-                             out.addJpeg(treeFile(cupStageFile(k)), drawCupStage(k));
-                     }});
-        jobs.append({QStringLiteral("cursor"), [&] {
-                         QPoint hotSpot;
-                         const QImage hand = drawHandCursor(&hotSpot);
-                         out.add(treeFile(handCursorFile()), encodeCursor(hand, hotSpot));
-                     }});
+        for (int scale : kScales)
+            jobs += pictureJobs(drawing, scale);
         jobs.append({QStringLiteral("icon"), [&] {
                          const QByteArray svg = drawAppIconSvg(iconSet.svg(QStringLiteral("crocodile")));
                          out.add(builtinFile(QStringLiteral("icon.svg")), svg);
@@ -308,6 +352,7 @@ int main(int argc, char** argv)
             failures.sort();
             throw ContentError(failures.join(QLatin1Char('\n')));
         }
+        mark("all drawn");
         out.writeAll();
         removeStrays(tree.absolutePath(), expectedTree());
         mark("all written");

@@ -140,9 +140,12 @@ QImage drawTitle(const QImage& scene, const QString& fontFamily)
 QImage drawButton(const QImage& scene, int index, ButtonLook look, QSize size, const QString& fontFamily)
 {
     const MenuButton& b = menuButton(index);
-    QImage image = scene.copy(b.rect)
-                       .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const qreal scale = scene.devicePixelRatio();
+    const QRect under(b.rect.topLeft() * scale, b.rect.size() * scale);
+    QImage image = scene.copy(under)
+                       .scaled(size * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(QPointF(0, 0), QSizeF(size));

@@ -19,12 +19,15 @@ constexpr int kMenuButtons = 4;
 
 enum class ButtonLook { Label, Normal, Lit };
 
+// The title scene may be drawn at any scale (its device pixel ratio); what
+// is drawn on it follows that scale, in the title's own 600 × 400 units.
+
 // The title artwork: the painted scene, the name and the pale panels that
 // the buttons lie on.
 QImage drawTitle(const QImage& scene, const QString& fontFamily);
 
-// A button picture. The scene under the button is its backdrop, so the
-// rounded corners blend into the title.
+// A button picture, size in the title's units. The scene under the button is
+// its backdrop, so the rounded corners blend into the title.
 QImage drawButton(const QImage& scene, int index, ButtonLook look, QSize size, const QString& fontFamily);
 
 }  // namespace artgen

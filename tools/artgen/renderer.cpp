@@ -27,13 +27,17 @@ namespace {
 
 class Renderer {
 public:
-    Renderer(const Scene& scene, QSize size, const IconLibrary& icons)
+    Renderer(const Scene& scene, QSize size, const IconLibrary& icons, int scale)
         : scene_(scene),
           size_(size),
+          scale_(scale),
           icons_(icons),
           rng_(1),
-          image_(size, QImage::Format_ARGB32_Premultiplied)
+          image_(size * scale, QImage::Format_ARGB32_Premultiplied)
     {
+        // The painter takes the ratio as its scale: every command keeps to
+        // the scene's own coordinates.
+        image_.setDevicePixelRatio(scale);
         image_.fill(Qt::white);
     }
 
@@ -148,8 +152,10 @@ private:
         const double waves = a.number(QStringLiteral("waves"), 1);
         const double phase = a.number(QStringLiteral("phase"), 0);
         const double w = size_.width();
+        // A vertex every two device pixels, at any scale.
+        const double step = 2.0 / scale_;
         QPainterPath top;
-        for (double x = -2; x <= w + 2; x += 2) {
+        for (double x = -2; x <= w + 2; x += step) {
             const QPointF p(x, y + amp * std::sin(2 * M_PI * waves * x / w + phase));
             if (x < -1)
                 top.moveTo(p);
@@ -454,6 +460,7 @@ private:
 
     const Scene& scene_;
     QSize size_;
+    int scale_;
     const IconLibrary& icons_;
     Rng rng_;
     QImage image_;
@@ -464,9 +471,9 @@ private:
 
 }  // namespace
 
-QImage renderScene(const Scene& scene, QSize size, const IconLibrary& icons)
+QImage renderScene(const Scene& scene, QSize size, const IconLibrary& icons, int scale)
 {
-    return Renderer(scene, size, icons).run();
+    return Renderer(scene, size, icons, scale).run();
 }
 
 }  // namespace artgen

@@ -77,6 +77,8 @@ Draft cut(const QImage& photo, QRect crop)
     draft.whole = pictures::wholePicture(photo, crop);
     draft.pieces = pictures::cutPieces(draft.whole);
     draft.findings = pictures::checkPieces(draft.pieces);
+    draft.photo = photo;
+    draft.crop = crop;
     return draft;
 }
 
@@ -99,7 +101,8 @@ QString save(int slot, const Draft& draft, const QString& caption)
         ownCaptions(&error);
     if (!error.isEmpty())
         return error;
-    error = pictures::writeSlot(ownFolder(slot), draft.whole, draft.pieces);
+    error = pictures::writeSlot(ownFolder(slot), draft.whole, draft.pieces,
+                                pictures::twicePicture(draft.photo, draft.crop));
     return error.isEmpty() ? storeCaption(slot, caption) : error;
 }
 

@@ -30,6 +30,10 @@ struct Draft {
     QImage whole;
     QList<QImage> pieces;
     QList<pictures::Finding> findings;
+    // What it was cut from: the double-size picture is made only when the
+    // draft is saved, not each time the crop moves.
+    QImage photo;
+    QRect crop;
 };
 Draft cut(const QImage& photo, QRect crop);
 
@@ -38,7 +42,8 @@ Draft cut(const QImage& photo, QRect crop);
 QStringList warnings(const QList<pictures::Finding>& findings);
 
 // Saves a draft into the slot with its caption (empty: the design's caption
-// shows). An empty string on success, else a Russian message.
+// shows), with the double-size siblings where the crop has the pixels for
+// them. An empty string on success, else a Russian message.
 QString save(int slot, const Draft& draft, const QString& caption);
 // Removes the slot's own picture and caption.
 QString reset(int slot);
