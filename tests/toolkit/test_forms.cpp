@@ -264,7 +264,7 @@ void FormsTest::theDesignFitsEveryScreen()
     QVERIFY2(qAbs(fit.scale - scale) < 1e-5, qPrintable(QString::number(fit.scale, 'f', 6)));
     QCOMPARE(fit.stage, stage);
     // A point of the screen maps back to the design's point under it.
-    const QPointF corner = fit.toDesign(QPointF(stage.topLeft()) + QPointF(0.5, 0.5) * scale);
+    const QPointF corner = fit.toDesign(QPointF(stage.topLeft()) + QPointF(0.5, 0.5) * fit.scale);
     QVERIFY(qAbs(corner.x() - 0.5) < 1e-6 && qAbs(corner.y() - 0.5) < 1e-6);
     const QPointF centre = fit.toDesign(QRectF(stage).center());
     QVERIFY(qAbs(centre.x() - design.width() / 2.0) < 0.5 && qAbs(centre.y() - design.height() / 2.0) < 0.5);
