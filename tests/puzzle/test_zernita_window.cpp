@@ -131,6 +131,33 @@ void dragWithMouse(QWidget* from, QWidget* to)
     QTest::mousePress(window, Qt::LeftButton, {}, start);
 }
 
+// A finger on a touch panel, as Qt turns it into the pointer's presses and
+// moves. A press on a piece starts a drag and blocks, so the rest is queued
+// first; `done` is set once the finger has been lifted.
+void touchDrag(QPointingDevice* panel, QWidget* from, QWidget* to, bool* done)
+{
+    QWindow* window = from->window()->windowHandle();
+    const QPoint start = from->mapTo(from->window(), from->rect().center());
+    const QPoint end = to->mapTo(to->window(), to->rect().center());
+    *done = false;
+    QTimer::singleShot(30, [=] { QTest::touchEvent(window, panel).move(0, start + QPoint(12, 12), window); });
+    QTimer::singleShot(60, [=] { QTest::touchEvent(window, panel).move(0, end + QPoint(3, 3), window); });
+    QTimer::singleShot(90, [=] { QTest::touchEvent(window, panel).move(0, end, window); });
+    QTimer::singleShot(120, [=] {
+        QTest::touchEvent(window, panel).release(0, end, window);
+        *done = true;
+    });
+    QTest::touchEvent(window, panel).press(0, start, window);
+}
+
+// The design's window made as large as a full-HD screen.
+void showFullHd(ZernitaForm& z)
+{
+    z.window()->setMinimumSize(0, 0);
+    z.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    z.window()->resize(1920, 1080);
+}
+
 // A left press on a cell whose drag is let go over `target` (nullptr: nowhere).
 void scriptedDrag(ZernitaForm& z, int source, QWidget* target)
 {
@@ -170,6 +197,7 @@ private slots:
     void assembledViewAsksAndKeepsTheExample();
     void assembledViewYesDealsTheSamePictureAgain();
     void movesWithoutADragTakeTheDragsPath();
+    void aFingerDragsAndTapsAtFullScreen();
     void closingReturnsToTheMenuAndKeepsTheBoardState();
     void missingPieceEndsTheProgramNamingTheFile();
 
@@ -607,6 +635,31 @@ void ZernitaWindowTest::movesWithoutADragTakeTheDragsPath()
     }
     QCOMPARE(boards[0], boards[1]);
     QCOMPARE(cellsOf(z), range(1, 35));
+}
+
+void ZernitaWindowTest::aFingerDragsAndTapsAtFullScreen()
+{
+    ZernitaForm& z = openBoard(0, QList<int>(35, 7));
+    showFullHd(z);
+    QVERIFY(p1(z, 12)->width() > 100);  // a piece as wide as a child's fingertip needs
+    QPointingDevice* panel = QTest::createTouchDevice();
+
+    // Dragged by a finger from the board into a spare place.
+    bool lifted = false;
+    touchDrag(panel, p1(z, 12), p1(z, 41), &lifted);
+    QTRY_VERIFY(lifted);
+    QCOMPARE(z.board().CellPieces()[41], 13);
+    QCOMPARE(z.board().CellPieces()[12], 0);
+
+    // And back by two taps: one on the piece, one on its empty place.
+    touchDrag(panel, p1(z, 41), p1(z, 41), &lifted);
+    QTRY_VERIFY(lifted);
+    touchDrag(panel, p1(z, 12), p1(z, 12), &lifted);
+    QTRY_VERIFY(lifted);
+    QTRY_COMPARE(z.board().CellPieces()[12], 13);
+    QCOMPARE(z.board().CellPieces()[41], 0);
+    QString problem;
+    QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
 }
 
 void ZernitaWindowTest::closingReturnsToTheMenuAndKeepsTheBoardState()
