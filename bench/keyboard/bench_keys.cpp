@@ -53,47 +53,61 @@ int main(int argc, char* argv[])
     puzzle.board().LoadZernitaPicture(first);
     p1(puzzle, 0)->setFocus();
 
-    constexpr int kRuns = 2000;
-    Samples keyMoves;
-    Samples pickUps;
-    for (int i = 0; i < kRuns; ++i) {
-        const bool out = i % 2 == 0;
-        toolkit::ImageCell* source = p1(puzzle, out ? 0 : 35);
-        toolkit::ImageCell* target = p1(puzzle, out ? 35 : 0);
-        measure(pickUps, [&] {
-            key(source, Qt::Key_Space);
-            puzzle.window()->repaint();
-        });
-        key(source, Qt::Key_Tab, out ? Qt::NoModifier : Qt::ShiftModifier);
-        measure(keyMoves, [&] {
-            key(target, Qt::Key_Space);
-            puzzle.window()->repaint();
-        });
-        if (target->isEmpty()) {
-            std::fprintf(stderr, "the keys did not move the piece\n");
-            return 1;
+    // At the design's size, then with the window as large as a full-HD
+    // screen, where every piece is drawn from its double-size picture.
+    const auto measureAll = [&](const char* where) {
+        constexpr int kRuns = 2000;
+        Samples keyMoves;
+        Samples pickUps;
+        for (int i = 0; i < kRuns; ++i) {
+            const bool out = i % 2 == 0;
+            toolkit::ImageCell* source = p1(puzzle, out ? 0 : 35);
+            toolkit::ImageCell* target = p1(puzzle, out ? 35 : 0);
+            measure(pickUps, [&] {
+                key(source, Qt::Key_Space);
+                puzzle.window()->repaint();
+            });
+            key(source, Qt::Key_Tab, out ? Qt::NoModifier : Qt::ShiftModifier);
+            measure(keyMoves, [&] {
+                key(target, Qt::Key_Space);
+                puzzle.window()->repaint();
+            });
+            if (target->isEmpty())
+                return false;
         }
-    }
 
-    Samples drags;
-    toolkit::ImageCell* target = nullptr;
-    toolkit::DragArray::setReleaseScript([&](toolkit::Cell*) { return target; });
-    for (int i = 0; i < kRuns; ++i) {
-        const bool out = i % 2 == 0;
-        target = p1(puzzle, out ? 35 : 0);
-        measure(drags, [&] {
-            pressLeft(p1(puzzle, out ? 0 : 35));
-            puzzle.window()->repaint();
-        });
-    }
-    toolkit::DragArray::setReleaseScript({});
-    if (puzzle.board().CellPieces()[35] != 0 || !p1(puzzle, 35)->isEmpty()) {
+        Samples drags;
+        toolkit::ImageCell* target = nullptr;
+        toolkit::DragArray::setReleaseScript([&](toolkit::Cell*) { return target; });
+        for (int i = 0; i < kRuns; ++i) {
+            const bool out = i % 2 == 0;
+            target = p1(puzzle, out ? 35 : 0);
+            measure(drags, [&] {
+                pressLeft(p1(puzzle, out ? 0 : 35));
+                puzzle.window()->repaint();
+            });
+        }
+        toolkit::DragArray::setReleaseScript({});
+        if (puzzle.board().CellPieces()[35] != 0 || !p1(puzzle, 35)->isEmpty())
+            return false;
+
+        std::printf("%s\n", where);
+        report("one keyboard move: Space on the target cell to the board repainted", keyMoves);
+        report("one drag: the press (let go over the target) to the board repainted", drags);
+        report("picking a piece up with Space, to the board repainted", pickUps);
+        return true;
+    };
+    if (!measureAll("at the design's size, 792 x 573")) {
         std::fprintf(stderr, "the moves did not come back to where they started\n");
         return 1;
     }
-
-    report("one keyboard move: Space on the target cell to the board repainted", keyMoves);
-    report("one drag: the press (let go over the target) to the board repainted", drags);
-    report("picking a piece up with Space, to the board repainted", pickUps);
+    puzzle.window()->setMinimumSize(0, 0);
+    puzzle.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    puzzle.window()->resize(1920, 1080);
+    p1(puzzle, 0)->setFocus();
+    if (!measureAll("full screen, 1920 x 1080")) {
+        std::fprintf(stderr, "the moves did not come back to where they started at full screen\n");
+        return 1;
+    }
     return 0;
 }

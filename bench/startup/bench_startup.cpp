@@ -1,8 +1,9 @@
 // Start-up of the game, as built and as unpacked from its Debian package,
 // against a bare Qt program: the time from launching the executable to its
-// window being mapped on a private X server, seen through
+// window being mapped on a private full-HD X server, seen through
 // the MapNotify event itself, and the resident memory once it sits idle. The
-// game is timed with a speech service that answers and with none.
+// game is timed with a speech service that answers and with none, and full
+// screen.
 //
 //   bench_startup [runs] [another build's zernita, to compare with]
 #include "assets/AssetPaths.h"
@@ -64,7 +65,7 @@ double residentMb(qint64 pid)
     return -1;
 }
 
-Run measure(const QString& display, const QString& program, const QString& speech)
+Run measure(const QString& display, const QString& program, const QString& speech, const QStringList& arguments)
 {
     Run run;
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
@@ -78,10 +79,13 @@ Run measure(const QString& display, const QString& program, const QString& speec
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), speech);
+    // This machine's settings must not choose for the runs.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-bench"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-bench"));
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     if (waitForMap(x, 10000))
         run.mapMs = clock.nsecsElapsed() / 1e6;
     QThread::msleep(1000);
@@ -108,10 +112,17 @@ double lookupMicros(const QString& game)
 }
 
 struct Program {
-    Program(const char* label, const QString& path, const QString& speech) : label(label), path(path), speech(speech) {}
+    Program(const char* label, const QString& path, const QString& speech, const QStringList& arguments = {})
+        : label(label),
+          path(path),
+          speech(speech),
+          arguments(arguments)
+    {
+    }
     const char* label;
     QString path;
     QString speech;  // where the game finds its speech service
+    QStringList arguments;
     std::vector<double> map, mem;
 };
 
@@ -121,7 +132,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    Desktop desktop;
+    Desktop desktop(QSize(1920, 1080));
     if (!desktop.isReady()) {
         std::fprintf(stderr, "no X server could be started (is Xvfb installed?)\n");
         return 1;
@@ -137,7 +148,9 @@ int main(int argc, char* argv[])
     const QString packaged = package.isReady() ? package.game() : QString();
     std::vector<Program> programs = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
                                      {"zernita menu", Desktop::gameExecutable(), noService},
-                                     {"  with speech", Desktop::gameExecutable(), service.address()}};
+                                     {"  with speech", Desktop::gameExecutable(), service.address()},
+                                     {"  full screen", Desktop::gameExecutable(), noService,
+                                      {QStringLiteral("--full-screen")}}};
     if (packaged.isEmpty())
         std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
     else
@@ -147,10 +160,10 @@ int main(int argc, char* argv[])
         programs.push_back({"the other build", QString::fromLocal8Bit(argv[2]), noService});
 
     for (const Program& program : programs)
-        measure(desktop.display(), program.path, program.speech);  // warm the disk cache for each
+        measure(desktop.display(), program.path, program.speech, program.arguments);  // warm the disk cache for each
     for (int i = 0; i < runs; ++i) {
         for (Program& program : programs) {
-            const Run run = measure(desktop.display(), program.path, program.speech);
+            const Run run = measure(desktop.display(), program.path, program.speech, program.arguments);
             if (run.mapMs < 0) {
                 std::fprintf(stderr, "%s never mapped a window\n", qPrintable(program.path));
                 return 1;
