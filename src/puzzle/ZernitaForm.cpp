@@ -8,6 +8,7 @@
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
 #include "toolkit/Announcer.h"
+#include "toolkit/CellAccessible.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
@@ -142,6 +143,7 @@ void ZernitaForm::wire()
 
     for (int i = 0; i < kPictures; ++i) {
         ImageCell* picture = image(kPic1, i);
+        leaveCaptionToCell(frame(QStringLiteral("picramca1"), i));
         connect(picture, &Cell::mouseMoved, this, &ZernitaForm::pic1_MouseMove);
         connect(picture, &Cell::clicked, this, &ZernitaForm::pic1_Click);
         // The caption over the picture, a parent's own where they gave one.

@@ -5,10 +5,17 @@
 namespace toolkit {
 namespace {
 
+const char* const kCaptionSaidByCell = "zernitaCaptionSaidByCell";
+
 QAccessibleInterface* cellFactory(const QString&, QObject* object)
 {
-    auto* cell = qobject_cast<Cell*>(object);
-    return cell ? new CellAccessible(cell) : nullptr;
+    if (auto* cell = qobject_cast<Cell*>(object))
+        return new CellAccessible(cell);
+    // A group with no name: a screen reader announces no panel before the
+    // cell, which says the caption itself.
+    if (object->isWidgetType() && object->property(kCaptionSaidByCell).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    return nullptr;
 }
 
 }  // namespace
@@ -47,6 +54,12 @@ void CellAccessible::doAction(const QString& actionName)
         emit cell()->pressedByReader(cell()->index());
     else
         QAccessibleWidget::doAction(actionName);
+}
+
+void leaveCaptionToCell(QWidget* frame)
+{
+    frame->setProperty(kCaptionSaidByCell, true);
+    installCellAccessibility();
 }
 
 void installCellAccessibility()

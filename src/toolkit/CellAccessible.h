@@ -21,6 +21,11 @@ private:
     Cell* cell() const;
 };
 
+// A captioned frame around a cell whose own name holds the caption: a screen
+// reader hears the caption once, from the cell, not again from the frame.
+// Call before the frame is first shown.
+void leaveCaptionToCell(QWidget* frame);
+
 // Lets the accessibility layer build a CellAccessible for every cell; safe to call often.
 void installCellAccessibility();
 
