@@ -90,9 +90,24 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The same board at the design's size and as large as a full-HD screen,
+    // where the pieces are drawn from their double-size pictures.
+    std::int16_t dog = 0;
+    puzzle.board().LoadZernitaPicture(dog);
+    puzzle.window()->repaint();
+    const double windowedMb = residentMb();
+    puzzle.window()->setMinimumSize(0, 0);
+    puzzle.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    puzzle.window()->resize(1920, 1080);
+    puzzle.window()->repaint();
+    const double fullMb = residentMb();
+
     report("window load (controls, 8 cursors, 8 whole pictures)", loads);
     report("deal and display (LoadZernitaPicture: 35 pieces and the example)", deals);
     report("one completed move with the check", moves);
     report("one completed move with the check, then paint the window", paintedMoves);
+    std::printf("resident memory with the board shown: design size %.1f MB, full HD %.1f MB (%+.1f MB; goal at most "
+                "+25)\n",
+                windowedMb, fullMb, fullMb - windowedMb);
     return 0;
 }

@@ -54,17 +54,6 @@ bool waitForMap(Display* display, int timeoutMs)
     return false;
 }
 
-double residentMb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
 Run measure(const QString& display, const QString& program, const QString& speech, const QStringList& arguments)
 {
     Run run;

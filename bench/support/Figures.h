@@ -5,6 +5,8 @@
 // machine disturbs far less).
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,4 +60,16 @@ inline void report(const char* what, const Samples& samples)
         const Figures f = figures(*micros);
         std::printf("  %-5s median %9.1f µs, worst %9.1f µs\n", name, f.median, f.worst);
     }
+}
+
+// The resident memory of a process (0: this one) in MB, or -1.
+inline double residentMb(qint64 pid = 0)
+{
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
 }

@@ -41,21 +41,39 @@ Artwork Artwork::load(const QString& path)
     return art;
 }
 
+QPixmap Artwork::readTwice() const
+{
+    QImage image;
+    if (const QString problem = readPicture(twice_->file, &image); !problem.isEmpty())
+        reportUnreadableTwice(twice_->file, problem);
+    else if (image.size() != pixmap_.size() * 2)
+        reportUnreadableTwice(twice_->file, QStringLiteral("размер не вдвое больше"));
+    else
+        return QPixmap::fromImage(std::move(image));
+    return {};
+}
+
 const QPixmap& Artwork::forSharpness(double sharpness) const
 {
     if (!twice_ || sharpness < kTwiceFromSharpness)
         return pixmap_;
     if (!twice_->tried) {
         twice_->tried = true;
-        QImage image;
-        if (const QString problem = readPicture(twice_->file, &image); !problem.isEmpty())
-            reportUnreadableTwice(twice_->file, problem);
-        else if (image.size() != pixmap_.size() * 2)
-            reportUnreadableTwice(twice_->file, QStringLiteral("размер не вдвое больше"));
-        else
-            twice_->pixmap = QPixmap::fromImage(std::move(image));
+        twice_->pixmap = readTwice();
     }
     return twice_->pixmap.isNull() ? pixmap_ : twice_->pixmap;
+}
+
+QPixmap Artwork::render(QSize logicalSize, qreal devicePixelRatio) const
+{
+    const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
+    if (isNull() || pixels == size())
+        return pixmap_;
+    const bool sharp = twice_ && double(pixels.width()) / size().width() >= kTwiceFromSharpness;
+    const QPixmap twice = sharp ? (twice_->tried ? twice_->pixmap : readTwice()) : QPixmap();
+    QPixmap drawn = (twice.isNull() ? pixmap_ : twice).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    return drawn;
 }
 
 const QPixmap& Artwork::forWidget(const QWidget* widget) const

@@ -34,8 +34,14 @@ public:
     const QPixmap& forSharpness(double sharpness) const;
     const QPixmap& forWidget(const QWidget* widget) const;
 
+    // The picture drawn once at a size on the screen, from the form that suits
+    // it, for a large picture painted often: the double-size form is read for
+    // it and not kept.
+    QPixmap render(QSize logicalSize, qreal devicePixelRatio) const;
+
 private:
     struct Twice;
+    QPixmap readTwice() const;
     QPixmap pixmap_;
     std::shared_ptr<Twice> twice_;
 };

@@ -101,6 +101,9 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     fit_ = fitDesign(designSize_, size());
     setWindowScale(this, fit_.scale);
+    // Scaled once here rather than in every paint: a full-HD repaint then
+    // costs a copy, not a smooth enlargement.
+    stageArt_ = background_.render((QSizeF(background_.size()) * fit_.scale).toSize(), devicePixelRatioF());
     emit stageChanged();
 }
 
@@ -132,12 +135,9 @@ void FormWindow::paintEvent(QPaintEvent*)
     if (fit_.stage != rect())
         paintMargin(painter);
     painter.fillRect(fit_.stage, palette().window());
-    if (background_.isNull())
-        return;
     // Drawn from the top left at the design's size, which the scale enlarges.
-    const QRect art(fit_.stage.topLeft(), (QSizeF(background_.size()) * fit_.scale).toSize());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(art, background_.forWidget(this));
+    if (!stageArt_.isNull())
+        painter.drawPixmap(fit_.stage.topLeft(), stageArt_);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -55,6 +55,7 @@ private:
     void paintMargin(QPainter& painter);
 
     Artwork background_;
+    QPixmap stageArt_;  // the background at the stage's size, drawn once for each size
     QSize designSize_;
     StageFit fit_;
     QList<QPixmap> edges_;  // left, right, top, bottom; made at the first full screen
