@@ -60,6 +60,13 @@ void leaveCaptionToCell(QWidget* frame)
 {
     frame->setProperty(kCaptionSaidByCell, true);
     installCellAccessibility();
+    // A screen reader may have met the frame already, under its caption:
+    // the interface made then goes, and the next one comes from the factory.
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* met = QAccessible::queryAccessibleInterface(frame);
+        met && !met->text(QAccessible::Name).isEmpty())
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(met));
 }
 
 void installCellAccessibility()

@@ -26,12 +26,16 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
     struct Step {
         QStringList keys;
         QString heard;
+        // Said once and only once until the next step: a new window's title,
+        // a picture's caption, each heard a single time.
+        bool once = false;
     };
     // The deal is the game's own: the words hold whatever piece it gave.
     const Step steps[] = {
         {{"End"}, "Выход"},
         {{"Up"}, "Собрать картинку"},
-        {{"Return"}, "Выбери картинку"},
+        {{"Return"}, "Выбери картинку", true},
+        {{"Right"}, "Цветок", true},
         {{"Home", "Return"}, "Ряд 1, место 1: кусочек"},
         {{"space"}, "Взят кусочек для ряда "},
         {{"Tab"}, "Запасная ячейка 1: пусто"},
@@ -42,12 +46,37 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
         {{"shift+Tab"}, "Запасная ячейка 1: кусочек для ряда "},
         {{"space"}, "Взят кусочек для ряда "},
         {{"shift+Tab", "Right", "space"}, "Сюда нельзя: ячейка занята"},
+        {{"Escape"}, "Кусочек возвращён"},
+        // Back in the menu, then its two other windows.
+        {{"alt+F4"}, "Зернита", true},
+        {{"Home"}, "О программе"},
+        {{"Return"}, "Закрыть"},
+        {{"Escape"}, "О программе"},
+        {{"Down"}, "Выполнить задание"},
+        {{"Return"}, "Полоучите песенку", true},
+        {{"Tab"}, "Ряд"},
     };
-    for (const Step& step : steps)
+    QList<int> starts;
+    for (const Step& step : steps) {
+        starts << int(orca.said().size());
         QVERIFY2(
             orca.typeAndHear(step.keys, step.heard).ns,
             qPrintable(QStringLiteral("after %1 Orca did not say «%2»\n%3")
                            .arg(step.keys.join(QLatin1Char(' ')), step.heard, QString::fromUtf8(orca.describe()))));
+    }
+    // Counted once the next step has been heard, so that a late repetition
+    // of what a step said is counted with it.
+    const QList<OrcaSession::Utterance> said = orca.said();
+    for (qsizetype i = 0; i + 1 < qsizetype(std::size(steps)); ++i) {
+        if (!steps[i].once)
+            continue;
+        const auto from = said.begin() + starts[i], to = said.begin() + starts[i + 1];
+        const auto times = std::count_if(from, to, [&](const auto& u) { return u.text.contains(steps[i].heard); });
+        QVERIFY2(times == 1, qPrintable(QStringLiteral("after %1 Orca said «%2» %3 times\n%4")
+                                            .arg(steps[i].keys.join(QLatin1Char(' ')), steps[i].heard)
+                                            .arg(times)
+                                            .arg(QString::fromUtf8(orca.describe()))));
+    }
     // What a player heard, for whoever reads the test's output.
     for (const OrcaSession::Utterance& u : orca.said())
         qInfo().noquote() << u.text;
