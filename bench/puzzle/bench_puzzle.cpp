@@ -106,8 +106,9 @@ int main(int argc, char* argv[])
     report("deal and display (LoadZernitaPicture: 35 pieces and the example)", deals);
     report("one completed move with the check", moves);
     report("one completed move with the check, then paint the window", paintedMoves);
-    std::printf("resident memory with the board shown: design size %.1f MB, full HD %.1f MB (%+.1f MB; goal at most "
-                "+25)\n",
-                windowedMb, fullMb, fullMb - windowedMb);
+    std::printf(
+        "resident memory with the board shown: design size %.1f MB, full HD %.1f MB (%+.1f MB; goal at most "
+        "+25)\n",
+        windowedMb, fullMb, fullMb - windowedMb);
     return 0;
 }

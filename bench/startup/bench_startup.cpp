@@ -106,8 +106,7 @@ struct Program {
           path(path),
           speech(speech),
           arguments(arguments)
-    {
-    }
+    {}
     const char* label;
     QString path;
     QString speech;  // where the game finds its speech service
@@ -135,11 +134,11 @@ int main(int argc, char* argv[])
     const QString noService = QStringLiteral("unix_socket:/nonexistent/speechd.sock");
     const UnpackedPackage package;
     const QString packaged = package.isReady() ? package.game() : QString();
-    std::vector<Program> programs = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
-                                     {"zernita menu", Desktop::gameExecutable(), noService},
-                                     {"  with speech", Desktop::gameExecutable(), service.address()},
-                                     {"  full screen", Desktop::gameExecutable(), noService,
-                                      {QStringLiteral("--full-screen")}}};
+    std::vector<Program> programs
+        = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
+           {"zernita menu", Desktop::gameExecutable(), noService},
+           {"  with speech", Desktop::gameExecutable(), service.address()},
+           {"  full screen", Desktop::gameExecutable(), noService, {QStringLiteral("--full-screen")}}};
     if (packaged.isEmpty())
         std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
     else

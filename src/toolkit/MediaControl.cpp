@@ -1,8 +1,8 @@
 #include "toolkit/MediaControl.h"
 
 #include "assets/AssetPaths.h"
-#include "toolkit/Scale.h"
 #include "files/WaveHeader.h"
+#include "toolkit/Scale.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -87,8 +87,8 @@ double scaleBox(QWidget* box)
         const QSize room = screen->availableGeometry().size() * 0.62;
         const QSize design = box->sizeHint();
         if (!design.isEmpty())
-            scale = std::max(1.0, std::min({scale, double(room.width()) / design.width(),
-                                            double(room.height()) / design.height()}));
+            scale = std::max(
+                1.0, std::min({scale, double(room.width()) / design.width(), double(room.height()) / design.height()}));
     }
     setWindowScale(box, scale);
     const auto grow = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };

@@ -39,7 +39,8 @@ void CommandLineTest::statusAndFirstLine_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString usage = QStringLiteral("Использование: zernita [--no-voice] [--full-screen | --window] [--help | --version]");
+    const QString usage
+        = QStringLiteral("Использование: zernita [--no-voice] [--full-screen | --window] [--help | --version]");
     const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << "";

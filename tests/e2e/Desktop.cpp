@@ -34,9 +34,9 @@ Desktop::Desktop(QSize screen)
     // -displayfd: the server takes the first display it can lock and writes
     // its number once it accepts clients, so parallel runs never collide.
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-dpi"),
-                          QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                          QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"),
                           // Without it the server starts over whenever its
                           // last client leaves, as every xdotool call does,
                           // and turns away a program connecting meanwhile.
