@@ -406,6 +406,18 @@ void ZernitaWindowTest::handCursorOverTheChoicePicturesOnly()
     QCOMPARE(pic1(z, 3)->cursor().pixmap().toImage(), hand.pixmap().toImage());
     QCOMPARE(pic1(z, 3)->cursor().hotSpot(), hand.hotSpot());
 
+    // At full HD the hand grows with the window, drawn from its double-size
+    // form, and points with the same spot of the finger.
+    showFullHd(z);
+    const double scale = 1080.0 / 573.0;
+    const QCursor big = pic1(z, 3)->cursor();
+    QCOMPARE(big.pixmap().size(), (QSizeF(hand.pixmap().size()) * scale).toSize());
+    QCOMPARE(big.hotSpot(), (QPointF(hand.hotSpot()) * scale).toPoint());
+    const QImage twice = loadCursor(assets::twiceName(cursorFile())).pixmap().toImage();
+    QCOMPARE(twice.size(), hand.pixmap().size() * 2);
+    z.window()->setFixedSize(792, 573);
+    QCOMPARE(pic1(z, 3)->cursor().pixmap().toImage(), hand.pixmap().toImage());
+
     // The board: its cells, buttons, labels and frames keep the standard pointer.
     random_.then(kDealDraws, QList<int>(35, 7));
     click(pic1(z, 0));
