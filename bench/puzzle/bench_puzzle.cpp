@@ -92,8 +92,7 @@ int main(int argc, char* argv[])
 
     // The same board at the design's size and as large as a full-HD screen,
     // where the pieces are drawn from their double-size pictures.
-    std::int16_t dog = 0;
-    puzzle.board().LoadZernitaPicture(dog);
+    clickLeft(puzzle.image(QStringLiteral("pic1"), 0));
     puzzle.window()->repaint();
     const double windowedMb = residentMb();
     puzzle.window()->setMinimumSize(0, 0);

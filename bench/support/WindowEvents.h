@@ -1,7 +1,7 @@
 #pragma once
 
-// What the window benchmarks send and silence: a left press in the middle of
-// a cell, and the offscreen screens' remark at every raise().
+// What the window benchmarks send and silence: a left press or click in the
+// middle of a cell, and the offscreen screens' remark at every raise().
 
 #include "toolkit/Controls.h"
 
@@ -14,6 +14,15 @@ inline void pressLeft(toolkit::ImageCell* cell)
     QMouseEvent press(QEvent::MouseButtonPress, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(cell, &press);
+}
+
+inline void clickLeft(toolkit::ImageCell* cell)
+{
+    pressLeft(cell);
+    const QPointF at(cell->width() / 2.0, cell->height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(cell, &release);
 }
 
 // The test screens cannot raise a window and say so at every show.

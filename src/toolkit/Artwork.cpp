@@ -53,9 +53,17 @@ QPixmap Artwork::readTwice() const
     return {};
 }
 
-const QPixmap& Artwork::forSharpness(double sharpness) const
+double Artwork::enlargement(QSizeF area, qreal devicePixelRatio) const
 {
-    if (!twice_ || sharpness < kTwiceFromSharpness)
+    if (isNull())
+        return 1.0;
+    return std::max(area.width() * devicePixelRatio / size().width(),
+                    area.height() * devicePixelRatio / size().height());
+}
+
+const QPixmap& Artwork::forArea(QSizeF area, qreal devicePixelRatio) const
+{
+    if (!twice_ || enlargement(area, devicePixelRatio) < kTwiceFromSharpness)
         return pixmap_;
     if (!twice_->tried) {
         twice_->tried = true;
@@ -69,16 +77,11 @@ QPixmap Artwork::render(QSize logicalSize, qreal devicePixelRatio) const
     const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
     if (isNull() || pixels == size())
         return pixmap_;
-    const bool sharp = twice_ && double(pixels.width()) / size().width() >= kTwiceFromSharpness;
+    const bool sharp = twice_ && enlargement(logicalSize, devicePixelRatio) >= kTwiceFromSharpness;
     const QPixmap twice = sharp ? (twice_->tried ? twice_->pixmap : readTwice()) : QPixmap();
     QPixmap drawn = (twice.isNull() ? pixmap_ : twice).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawn.setDevicePixelRatio(devicePixelRatio);
     return drawn;
-}
-
-const QPixmap& Artwork::forWidget(const QWidget* widget) const
-{
-    return forSharpness(sharpnessOf(widget));
 }
 
 CursorArt CursorArt::load(const QString& path)

@@ -29,10 +29,11 @@ public:
     QSize size() const { return pixmap_.size(); }
     bool hasTwice() const { return twice_ != nullptr; }
 
-    // What to draw at a sharpness (scaleOf × the desktop's pixel ratio): the
-    // double-size form from kTwiceFromSharpness on, where it exists and reads.
-    const QPixmap& forSharpness(double sharpness) const;
-    const QPixmap& forWidget(const QWidget* widget) const;
+    // What to draw into an area of the screen (in its widget's pixels, at the
+    // desktop's pixel ratio): the double-size form where the picture would be
+    // enlarged kTwiceFromSharpness times or more, and it exists and reads. A
+    // picture drawn smaller than its own size keeps its small form.
+    const QPixmap& forArea(QSizeF area, qreal devicePixelRatio) const;
 
     // The picture drawn once at a size on the screen, from the form that suits
     // it, for a large picture painted often: the double-size form is read for
@@ -42,6 +43,7 @@ public:
 private:
     struct Twice;
     QPixmap readTwice() const;
+    double enlargement(QSizeF area, qreal devicePixelRatio) const;
     QPixmap pixmap_;
     std::shared_ptr<Twice> twice_;
 };

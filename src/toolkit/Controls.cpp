@@ -165,7 +165,7 @@ void ImageCell::paintEvent(QPaintEvent* event)
         painter.setClipRect(inside);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect target = stretch_ ? inside : QRect(inside.topLeft(), scaled(picture_.size(), this));
-        painter.drawPixmap(target, picture_.forWidget(this));
+        painter.drawPixmap(target, picture_.forArea(target.size(), devicePixelRatioF()));
     }
     QFrame::paintEvent(event);
     if (isHeld() || showsFocusRing(this)) {

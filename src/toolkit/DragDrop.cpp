@@ -31,7 +31,7 @@ QPixmap pictureImage(const Artwork& picture, const QWidget* source)
     const QSize design = picture.size().width() > kLargest || picture.size().height() > kLargest
                              ? picture.size().scaled(kLargest, kLargest, Qt::KeepAspectRatio)
                              : picture.size();
-    const QPixmap& drawn = picture.forWidget(source);
+    const QPixmap& drawn = picture.forArea(scaled(design, source), source->devicePixelRatioF());
     const qreal ratio = source->devicePixelRatioF();
     if (scaled(design, source) == drawn.size() && ratio == 1.0)
         return drawn;

@@ -45,11 +45,6 @@ void setWindowScale(QWidget* window, double scale)
     window->setProperty(kScaleProperty, scale);
 }
 
-double sharpnessOf(const QWidget* widget)
-{
-    return scaleOf(widget) * (widget ? widget->devicePixelRatioF() : 1.0);
-}
-
 int scaled(int designPixels, const QWidget* widget)
 {
     return int(std::lround(designPixels * scaleOf(widget)));

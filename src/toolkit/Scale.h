@@ -13,9 +13,7 @@ namespace toolkit {
 double scaleOf(const QWidget* widget);
 void setWindowScale(QWidget* window, double scale);
 
-// The scale in real screen pixels: the window's scale times the desktop's own.
-// From 1.5 on, pictures are drawn from their double-size forms.
-double sharpnessOf(const QWidget* widget);
+// A picture enlarged this much or more is drawn from its double-size form.
 constexpr double kTwiceFromSharpness = 1.5;
 
 // A length of the design, in the widget's pixels.
