@@ -211,6 +211,9 @@ void CommicsForm::onLoad()
     task_.begin(appPath, readSongLines(kSongLinesFile));
     showStoryCells();
     putNextPuzzle();
+    // The window opens on the board, so that a screen reader names the cell
+    // after the title and the first key already plays.
+    boardKeys_->focusCursor();
     say(game::phrases::cupStageHelp().spoken);
 }
 

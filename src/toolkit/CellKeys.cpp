@@ -234,7 +234,9 @@ void CellKeys::showCursor()
 {
     updateTabStops();
     Cell* cell = cellAt(cursor_.cell());
-    if (!cell || !cell->isVisible() || cell->hasFocus())
+    // Visible in its window, which may not be on the screen yet: the focus
+    // is then the window's first when it shows.
+    if (!cell || !cell->isVisibleTo(cell->window()) || cell->hasFocus())
         return;
     moving_ = true;
     cell->setFocus(Qt::OtherFocusReason);

@@ -40,7 +40,8 @@ public:
 
     // Puts the piece in hand back, as when the board is dealt anew.
     void putBack();
-    // Gives the focus to the cursor cell, as when the keys opened its screen.
+    // Gives the focus to the cursor cell, as when the keys opened its screen,
+    // or, before its window shows, as the window's first focus.
     void focusCursor() { showCursor(); }
     // Puts the cursor on a cell before the window shows, so that the focus
     // the window gives out first lands there.

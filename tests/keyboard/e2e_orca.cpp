@@ -28,14 +28,14 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
         QString heard;
         // Said once and only once until the next step: a new window's title,
         // a picture's caption, each heard a single time.
-        bool once = false;
+        QString once = {};
     };
     // The deal is the game's own: the words hold whatever piece it gave.
     const Step steps[] = {
         {{"End"}, "Выход"},
         {{"Up"}, "Собрать картинку"},
-        {{"Return"}, "Выбери картинку", true},
-        {{"Right"}, "Цветок", true},
+        {{"Return"}, "Выбери картинку", "Выбери картинку"},
+        {{"Right"}, "Цветок", "Цветок"},
         {{"Home", "Return"}, "Ряд 1, место 1: кусочек"},
         {{"space"}, "Взят кусочек для ряда "},
         {{"Tab"}, "Запасная ячейка 1: пусто"},
@@ -48,38 +48,45 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
         {{"shift+Tab", "Right", "space"}, "Сюда нельзя: ячейка занята"},
         {{"Escape"}, "Кусочек возвращён"},
         // Back in the menu, then its two other windows.
-        {{"alt+F4"}, "Зернита", true},
+        {{"alt+F4"}, "Зернита", "Зернита"},
         {{"Home"}, "О программе"},
         {{"Return"}, "Закрыть"},
         {{"Escape"}, "О программе"},
         {{"Down"}, "Выполнить задание"},
-        {{"Return"}, "Полоучите песенку", true},
-        {{"Tab"}, "Ряд"},
+        // The song task opens on its board: its title, then the cell.
+        {{"Return"}, "Ряд 1, место 1", "Полоучите песенку"},
     };
+    // What a player heard, for whoever reads the test's output, whatever
+    // the test finds: a failure's message is cut short.
+    const auto printHeard = qScopeGuard([&] {
+        if (QTest::currentTestFailed()) {
+            qInfo().noquote() << orca.describe();
+            return;
+        }
+        for (const OrcaSession::Utterance& u : orca.said())
+            qInfo().noquote() << u.text;
+    });
     QList<int> starts;
     for (const Step& step : steps) {
         starts << int(orca.said().size());
         QVERIFY2(
             orca.typeAndHear(step.keys, step.heard).ns,
-            qPrintable(QStringLiteral("after %1 Orca did not say «%2»\n%3")
-                           .arg(step.keys.join(QLatin1Char(' ')), step.heard, QString::fromUtf8(orca.describe()))));
+            qPrintable(
+                QStringLiteral("after %1 Orca did not say «%2»").arg(step.keys.join(QLatin1Char(' ')), step.heard)));
     }
     // Counted once the next step has been heard, so that a late repetition
     // of what a step said is counted with it.
     const QList<OrcaSession::Utterance> said = orca.said();
-    for (qsizetype i = 0; i + 1 < qsizetype(std::size(steps)); ++i) {
-        if (!steps[i].once)
+    starts << int(said.size());
+    for (qsizetype i = 0; i < qsizetype(std::size(steps)); ++i) {
+        if (steps[i].once.isEmpty())
             continue;
         const auto from = said.begin() + starts[i], to = said.begin() + starts[i + 1];
-        const auto times = std::count_if(from, to, [&](const auto& u) { return u.text.contains(steps[i].heard); });
-        QVERIFY2(times == 1, qPrintable(QStringLiteral("after %1 Orca said «%2» %3 times\n%4")
-                                            .arg(steps[i].keys.join(QLatin1Char(' ')), steps[i].heard)
-                                            .arg(times)
-                                            .arg(QString::fromUtf8(orca.describe()))));
+        const auto times = std::count_if(from, to, [&](const auto& u) { return u.text.contains(steps[i].once); });
+        QVERIFY2(times == 1, qPrintable(QStringLiteral("after %1 Orca said «%2» %3 times")
+                                            .arg(steps[i].keys.join(QLatin1Char(' ')), steps[i].once)
+                                            .arg(times)));
     }
-    // What a player heard, for whoever reads the test's output.
-    for (const OrcaSession::Utterance& u : orca.said())
-        qInfo().noquote() << u.text;
 }
 
 QTEST_GUILESS_MAIN(OrcaEndToEndTest)
