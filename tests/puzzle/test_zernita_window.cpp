@@ -654,7 +654,8 @@ void ZernitaWindowTest::aFingerDragsAndTapsAtFullScreen()
     ZernitaForm& z = openBoard(0, QList<int>(35, 7));
     showFullHd(z);
     QVERIFY(p1(z, 12)->width() > 100);  // a piece as wide as a child's fingertip needs
-    QPointingDevice* panel = QTest::createTouchDevice();
+    // Qt keeps a test's touch device to the end: one for the whole program.
+    static QPointingDevice* const panel = QTest::createTouchDevice();
 
     // Dragged by a finger from the board into a spare place.
     bool lifted = false;
