@@ -5,9 +5,11 @@
 #include "toolkit/MediaControl.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,21 +44,26 @@ public:
 
     void around(QWidget* frame)
     {
-        if (!frame) {
-            hide();
-            return;
+        if (frame_ != frame) {
+            if (frame_)
+                frame_->removeEventFilter(this);
+            frame_ = frame;
+            if (frame)
+                frame->installEventFilter(this);
         }
-        const QRect place = frame->geometry().adjusted(-kReach, -kReach, kReach, kReach);
-        if (frame->parentWidget() != parentWidget())
-            setParent(frame->parentWidget());
-        if (isVisible() && place == geometry())
-            return;
-        setGeometry(place);
-        stackUnder(frame);
-        show();
+        place();
     }
 
 protected:
+    // The frame moves and grows with its window (full screen, F11): the
+    // glow goes with it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == frame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            place();
+        return false;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -72,6 +79,23 @@ protected:
     }
 
 private:
+    void place()
+    {
+        if (!frame_) {
+            hide();
+            return;
+        }
+        const QRect around = frame_->geometry().adjusted(-kReach, -kReach, kReach, kReach);
+        if (frame_->parentWidget() != parentWidget())
+            setParent(frame_->parentWidget());
+        if (isVisible() && around == geometry())
+            return;
+        setGeometry(around);
+        stackUnder(frame_);
+        show();
+    }
+
+    QPointer<QWidget> frame_;
     static constexpr int kReach = 4;  // the gap between two frames is seven pixels
     static constexpr int kRadius = 6;
 };

@@ -140,6 +140,7 @@ private slots:
     void pauseFreezesTheWords();
     void backToTheStartClearsThem();
     void theLightFollowsAMovedLine();
+    void theLightFollowsTheWindowToFullScreen();
     void badTimingsLeaveTheSongDark_data();
     void badTimingsLeaveTheSongDark();
 };
@@ -275,6 +276,24 @@ void SingAlongStageTest::backToTheStartClearsThem()
     QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
     QCOMPARE(stage.litBoxes(), 0);
     QVERIFY(!stage.glow()->isVisible());
+}
+
+// F11 in the middle of the song: the glow stays around its frame at the new
+// scale.
+void SingAlongStageTest::theLightFollowsTheWindowToFullScreen()
+{
+    REQUIRE_SOUND_DEVICE()
+    SungStage stage;
+    stage.solve(Answer::Yes);
+    QTRY_VERIFY_WITH_TIMEOUT(stage.glowsAround(0), 15000);
+    stage.press(QStringLiteral("Пауза"));
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
+
+    QWidget* window = stage.game.task().window();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(1920, 1080);
+    QCOMPARE(stage.glow()->geometry(), stage.frame(0)->geometry().adjusted(-4, -4, 4, 4));
 }
 
 // The child may go on arranging while the song plays: the light stays with
