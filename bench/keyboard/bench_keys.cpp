@@ -101,9 +101,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the moves did not come back to where they started\n");
         return 1;
     }
-    puzzle.window()->setMinimumSize(0, 0);
-    puzzle.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    puzzle.window()->resize(1920, 1080);
+    puzzle.window()->cover(QRect(0, 0, 1920, 1080));
     p1(puzzle, 0)->setFocus();
     if (!measureAll("full screen, 1920 x 1080")) {
         std::fprintf(stderr, "the moves did not come back to where they started at full screen\n");

@@ -95,9 +95,7 @@ int main(int argc, char* argv[])
     clickLeft(puzzle.image(QStringLiteral("pic1"), 0));
     puzzle.window()->repaint();
     const double windowedMb = residentMb();
-    puzzle.window()->setMinimumSize(0, 0);
-    puzzle.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    puzzle.window()->resize(1920, 1080);
+    puzzle.window()->cover(QRect(0, 0, 1920, 1080));
     puzzle.window()->repaint();
     const double fullMb = residentMb();
 

@@ -63,7 +63,7 @@ double Artwork::enlargement(QSizeF area, qreal devicePixelRatio) const
 
 const QPixmap& Artwork::forArea(QSizeF area, qreal devicePixelRatio) const
 {
-    if (!twice_ || enlargement(area, devicePixelRatio) < kTwiceFromSharpness)
+    if (!twice_ || enlargement(area, devicePixelRatio) < kTwiceFromEnlargement)
         return pixmap_;
     if (!twice_->tried) {
         twice_->tried = true;
@@ -77,7 +77,7 @@ QPixmap Artwork::render(QSize logicalSize, qreal devicePixelRatio) const
     const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
     if (isNull() || pixels == size())
         return pixmap_;
-    const bool sharp = twice_ && enlargement(logicalSize, devicePixelRatio) >= kTwiceFromSharpness;
+    const bool sharp = twice_ && enlargement(logicalSize, devicePixelRatio) >= kTwiceFromEnlargement;
     const QPixmap twice = sharp ? (twice_->tried ? twice_->pixmap : readTwice()) : QPixmap();
     QPixmap drawn = (twice.isNull() ? pixmap_ : twice).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawn.setDevicePixelRatio(devicePixelRatio);
@@ -106,7 +106,7 @@ QCursor CursorArt::forWidget(const QWidget* widget) const
     const double ratio = widget ? widget->devicePixelRatioF() : 1.0;
     if (scale == 1.0 && ratio == 1.0)
         return QCursor(QPixmap::fromImage(small_.image), small_.hotSpot.x(), small_.hotSpot.y());
-    const CursorImage& source = twice_ && scale * ratio >= kTwiceFromSharpness ? *twice_ : small_;
+    const CursorImage& source = twice_ && scale * ratio >= kTwiceFromEnlargement ? *twice_ : small_;
     const QSize shown(int(std::lround(small_.image.width() * scale * ratio)),
                       int(std::lround(small_.image.height() * scale * ratio)));
     QPixmap picture = QPixmap::fromImage(source.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -31,7 +31,7 @@ public:
 
     // What to draw into an area of the screen (in its widget's pixels, at the
     // desktop's pixel ratio): the double-size form where the picture would be
-    // enlarged kTwiceFromSharpness times or more, and it exists and reads. A
+    // enlarged kTwiceFromEnlargement times or more, and it exists and reads. A
     // picture drawn smaller than its own size keeps its small form.
     const QPixmap& forArea(QSizeF area, qreal devicePixelRatio) const;
 

@@ -147,13 +147,19 @@ void ImageCell::setStretch(bool stretch)
 void ImageCell::setBorder(bool border)
 {
     setFrameStyle(border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-    setLineWidth(std::max(1, scaled(1, this)));
+    fitBorder();
+}
+
+// The single line grows with the window, a pixel at the least.
+void ImageCell::fitBorder()
+{
+    if (frameStyle() != QFrame::NoFrame)
+        setLineWidth(std::max(1, scaled(1, this)));
 }
 
 void ImageCell::resizeEvent(QResizeEvent* event)
 {
-    if (frameStyle() != QFrame::NoFrame)
-        setLineWidth(std::max(1, scaled(1, this)));
+    fitBorder();
     Cell::resizeEvent(event);
 }
 
@@ -202,9 +208,7 @@ void TextBox::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    const int across = scaled(4, this);
-    const int down = scaled(2, this);
-    paintSungText(painter, contentsRect().adjusted(across, down, -across, -down), text_, sung_,
+    paintSungText(painter, contentsRect().marginsRemoved(scaledMargins(4, 2, this)), text_, sung_,
                   palette().color(QPalette::Text));
     paintCursorMarks(painter);
 }
@@ -220,11 +224,9 @@ void Button::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(palette().color(QPalette::ButtonText));
-    const int across = scaled(4, this);
-    const int down = scaled(2, this);
-    painter.drawText(rect().adjusted(across, down, -across, -down), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    painter.drawText(rect().marginsRemoved(scaledMargins(4, 2, this)), Qt::AlignCenter | Qt::TextWordWrap, caption);
     if (showsFocusRing(this))
-        paintFocusRing(painter, rect().adjusted(down, down, -down, -down), scaleOf(this));
+        paintFocusRing(painter, rect().marginsRemoved(scaledMargins(2, 2, this)), scaleOf(this));
 }
 
 void Button::mousePressEvent(QMouseEvent* event)

@@ -113,6 +113,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitBorder();
+
     Artwork picture_;
     bool stretch_ = false;
 };

@@ -31,11 +31,12 @@ QPixmap pictureImage(const Artwork& picture, const QWidget* source)
     const QSize design = picture.size().width() > kLargest || picture.size().height() > kLargest
                              ? picture.size().scaled(kLargest, kLargest, Qt::KeepAspectRatio)
                              : picture.size();
-    const QPixmap& drawn = picture.forArea(scaled(design, source), source->devicePixelRatioF());
+    const QSize shown = scaled(design, source);
     const qreal ratio = source->devicePixelRatioF();
-    if (scaled(design, source) == drawn.size() && ratio == 1.0)
+    const QPixmap& drawn = picture.forArea(shown, ratio);
+    if (shown == drawn.size() && ratio == 1.0)
         return drawn;
-    QPixmap image = drawn.scaled(scaled(design, source) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap image = drawn.scaled(shown * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -45,17 +46,16 @@ QPixmap textImage(const QString& text, const QWidget* source)
     const QFont font = source->font();
     const QFontMetrics metrics(font);
     const QRect bounds = metrics.boundingRect(QRect(QPoint(), scaled(QSize(160, 200), source)), Qt::TextWordWrap, text);
-    const int across = scaled(4, source);
-    const int down = scaled(3, source);
+    const QMargins margins = scaledMargins(4, 3, source);
     const qreal ratio = source->devicePixelRatioF();
-    QPixmap image((bounds.size() + QSize(2 * across, 2 * down)) * ratio);
+    QPixmap image(bounds.marginsAdded(margins).size() * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(255, 255, 230));
     QPainter painter(&image);
     painter.setFont(font);
     const QRect all(QPoint(), image.deviceIndependentSize().toSize());
     painter.drawRect(all.adjusted(0, 0, -1, -1));
-    painter.drawText(all.adjusted(across, down, -across, -down), Qt::TextWordWrap, text);
+    painter.drawText(all.marginsRemoved(margins), Qt::TextWordWrap, text);
     return image;
 }
 

@@ -77,12 +77,9 @@ FormWindow::FormWindow(const Artwork& background, const QSize& designSize)
 void FormWindow::setFullScreen(bool fullScreen)
 {
     if (fullScreen) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         // Without a window manager (a kiosk, a bare X server) nobody else
         // would make the window cover the screen.
-        if (QScreen* screen = this->screen())
-            setGeometry(screen->geometry());
+        cover(screen() ? screen()->geometry() : geometry());
         setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -94,6 +91,13 @@ void FormWindow::setFullScreen(bool fullScreen)
             setGeometry(client);
         }
     }
+}
+
+void FormWindow::cover(const QRect& area)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(area);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
@@ -240,12 +244,6 @@ void Form::placeControls()
         if (p.widget)
             p.widget->setGeometry(p.rect.pixels(fit.scale).translated(p.onStage ? fit.stage.topLeft() : QPoint()));
     scaleLook(window_, fit.scale);
-}
-
-void Form::setFullScreen(bool fullScreen)
-{
-    if (window_)
-        window_->setFullScreen(fullScreen);
 }
 
 void Form::show()

@@ -38,6 +38,9 @@ public:
     QSize designSize() const { return designSize_; }
 
     void setFullScreen(bool fullScreen);
+    // Lets the window take the area whatever its size, as a full screen
+    // does; the design is fitted into it.
+    void cover(const QRect& area);
 
 signals:
     void closeRequested();
@@ -82,9 +85,6 @@ public:
 
     bool isLoaded() const { return window_ != nullptr; }
     bool isVisible() const;
-
-    // Shows the window full screen or at the design's size.
-    void setFullScreen(bool fullScreen);
 
     void setCaption(const QString& caption);
     QString caption() const;

@@ -55,6 +55,13 @@ QSize scaled(QSize designSize, const QWidget* widget)
     return QSize(scaled(designSize.width(), widget), scaled(designSize.height(), widget));
 }
 
+QMargins scaledMargins(int across, int down, const QWidget* widget)
+{
+    const int x = scaled(across, widget);
+    const int y = scaled(down, widget);
+    return QMargins(x, y, x, y);
+}
+
 void scaleFonts(QWidget* window, double scale)
 {
     // Every widget, not only those with a font of their own: once a style

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 
 class QFont;
@@ -14,11 +15,13 @@ double scaleOf(const QWidget* widget);
 void setWindowScale(QWidget* window, double scale);
 
 // A picture enlarged this much or more is drawn from its double-size form.
-constexpr double kTwiceFromSharpness = 1.5;
+constexpr double kTwiceFromEnlargement = 1.5;
 
 // A length of the design, in the widget's pixels.
 int scaled(int designPixels, const QWidget* widget);
 QSize scaled(QSize designSize, const QWidget* widget);
+// Margins of the design, across and down, in the widget's pixels.
+QMargins scaledMargins(int across, int down, const QWidget* widget);
 
 // Sets the fonts of a window and of every widget in it to their design sizes
 // times scale. The design sizes are remembered the

@@ -20,6 +20,14 @@ namespace {
 const QSize kMenuDesign(598, 397);
 const QSize kPuzzleDesign(792, 573);
 
+// How a window whose client area is `area` shows its design: fitted into a
+// full screen, or at the desktop's own scale in the design's window.
+StageFit shown(QSize design, const QRect& area, bool fullScreen, double desktopScale)
+{
+    return fullScreen ? toolkit::fitDesign(design, area.size())
+                      : StageFit{desktopScale, QRect(QPoint(), design * desktopScale)};
+}
+
 // A point of a window's design, on the screen, for a window whose client
 // area lies at `area` and shows the design at `fit`.
 QPoint onScreen(const QRect& area, const StageFit& fit, QPointF designPoint)
@@ -92,8 +100,7 @@ quint64 FullScreenEndToEndTest::openBoard(Desktop& desktop, bool fullScreen, dou
     if (!menu)
         return 0;
     const QRect menuArea = desktop.geometry(menu);
-    const StageFit menuFit = fullScreen ? toolkit::fitDesign(kMenuDesign, menuArea.size())
-                                        : StageFit{desktopScale, QRect(QPoint(), kMenuDesign * desktopScale)};
+    const StageFit menuFit = shown(kMenuDesign, menuArea, fullScreen, desktopScale);
     if (desktop.waitForScreen(menuArea, hasDetail, 20000).isNull()
         || !desktop.click(onScreen(menuArea, menuFit, screen::kPuzzleButton)))
         return 0;
@@ -101,8 +108,7 @@ quint64 FullScreenEndToEndTest::openBoard(Desktop& desktop, bool fullScreen, dou
     if (!puzzle)
         return 0;
     const QRect area = desktop.geometry(puzzle);
-    const StageFit fit = fullScreen ? toolkit::fitDesign(kPuzzleDesign, area.size())
-                                    : StageFit{desktopScale, QRect(QPoint(), kPuzzleDesign * desktopScale)};
+    const StageFit fit = shown(kPuzzleDesign, area, fullScreen, desktopScale);
     const QRect firstChoice = QRect(onScreen(area, fit, screen::kFirstChoice), QSize(1, 1)).adjusted(-40, -40, 40, 40);
     if (desktop.waitForScreen(firstChoice, hasDetail, 20000).isNull()
         || !desktop.click(onScreen(area, fit, screen::kFirstChoice)))
@@ -210,7 +216,7 @@ void FullScreenEndToEndTest::theDesktopsDoubleScaleDrawsTheDoubleSizePictures()
     const quint64 puzzle = openBoard(desktop, false, 2.0);
     QVERIFY2(puzzle, desktop.describe().constData());
     QCOMPARE(desktop.geometry(puzzle).size(), kPuzzleDesign * 2);
-    piecesAreSharp(desktop, puzzle, StageFit{2.0, QRect(QPoint(), kPuzzleDesign * 2)});
+    piecesAreSharp(desktop, puzzle, shown(kPuzzleDesign, desktop.geometry(puzzle), false, 2.0));
 }
 
 QTEST_GUILESS_MAIN(FullScreenEndToEndTest)

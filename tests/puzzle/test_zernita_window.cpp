@@ -153,9 +153,7 @@ void touchDrag(QPointingDevice* panel, QWidget* from, QWidget* to, bool* done)
 // The design's window made as large as a full-HD screen.
 void showFullHd(ZernitaForm& z)
 {
-    z.window()->setMinimumSize(0, 0);
-    z.window()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    z.window()->resize(1920, 1080);
+    z.window()->cover(QRect(0, 0, 1920, 1080));
 }
 
 // A left press on a cell whose drag is let go over `target` (nullptr: nowhere).
@@ -415,7 +413,7 @@ void ZernitaWindowTest::handCursorOverTheChoicePicturesOnly()
     QCOMPARE(big.hotSpot(), (QPointF(hand.hotSpot()) * scale).toPoint());
     const QImage twice = loadCursor(assets::twiceName(cursorFile())).pixmap().toImage();
     QCOMPARE(twice.size(), hand.pixmap().size() * 2);
-    z.window()->setFixedSize(792, 573);
+    z.window()->setFullScreen(false);
     QCOMPARE(pic1(z, 3)->cursor().pixmap().toImage(), hand.pixmap().toImage());
 
     // The board: its cells, buttons, labels and frames keep the standard pointer.

@@ -289,10 +289,7 @@ void SingAlongStageTest::theLightFollowsTheWindowToFullScreen()
     stage.press(QStringLiteral("Пауза"));
     QTRY_VERIFY_WITH_TIMEOUT(!stage.sound()->isPlaying(), 5000);
 
-    QWidget* window = stage.game.task().window();
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->resize(1920, 1080);
+    stage.game.task().window()->cover(QRect(0, 0, 1920, 1080));
     QCOMPARE(stage.glow()->geometry(), stage.frame(0)->geometry().adjusted(-4, -4, 4, 4));
 }
 

@@ -287,9 +287,7 @@ void FormsTest::aLargerWindowPlacesAndScalesEveryControl()
     f.show();
     FormWindow* window = f.window();
     const QFont designFont = f.label(QStringLiteral("lab"))->font();
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->resize(screen);
+    window->cover(QRect(QPoint(), screen));
 
     const StageFit fit = fitDesign(pixelSize(4500, 3000), screen);
     QCOMPARE(window->fit().stage, fit.stage);
@@ -309,7 +307,7 @@ void FormsTest::aLargerWindowPlacesAndScalesEveryControl()
     QVERIFY(qAbs(f.label(QStringLiteral("lab"))->font().pointSizeF() - designFont.pointSizeF() * fit.scale) < 0.01);
 
     // Back at the design's size everything stands as designed.
-    window->resize(pixelSize(4500, 3000));
+    window->setFullScreen(false);
     QCOMPARE(cell->geometry(), TwipRect({1110, 900, 975, 975}).pixels());
     QCOMPARE(f.label(QStringLiteral("lab"))->font().pointSizeF(), designFont.pointSizeF());
 }
