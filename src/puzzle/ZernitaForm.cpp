@@ -160,9 +160,15 @@ void ZernitaForm::wire()
 
 void ZernitaForm::wireKeys()
 {
+    // A row of the keys for each row of offered pictures.
+    std::vector<game::CursorArea> rows;
+    for (int first = 0; first < offered_.size(); first += 4)
+        rows.push_back({game::AreaRole::Activate, int(std::min<qsizetype>(4, offered_.size() - first)), 1, first, 0});
+    if (rows.size() == 2 && rows[1].columns == 4)
+        rows = {{game::AreaRole::Activate, 4, 2, 0, 0}};
     auto* choice = new CellKeys(
         {
-            .areas = {{game::AreaRole::Activate, 4, 2, 0, 0}},
+            .areas = rows,
             .cellAt = [this](int n) -> Cell* { return image(kPic1, n); },
             .move = [](int, int) { return false; },
             .describe =
@@ -206,15 +212,19 @@ void ZernitaForm::onLoad()
     for (int i = 0; i < kPictures; ++i)
         image(kPic1, i)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
     board_.setPictureDirs(AppPath);
-    for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setPicture(Artwork::load(board_.pieceFile(i, 0)));
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
     if (!own.error.isEmpty())
         fail(own.error);
-    for (int i = 0; i < kPictures; ++i)
-        frame(QStringLiteral("picramca1"), i)
-            ->setTitle(own.lines.at(i).isEmpty() ? pictureCaption(i) : own.lines.at(i));
+    for (int i = 0; i < kPictures; ++i) {
+        QGroupBox* picture = frame(QStringLiteral("picramca1"), i);
+        picture->setVisible(i < offered_.size());
+        if (i >= offered_.size())
+            continue;
+        const int shown = offered_.at(i);
+        image(kPic1, i)->setPicture(Artwork::load(board_.pieceFile(shown, 0)));
+        picture->setTitle(own.lines.at(shown).isEmpty() ? pictureCaption(shown) : own.lines.at(shown));
+    }
     showChoiceScreen();
 }
 
@@ -241,11 +251,36 @@ void ZernitaForm::pic1_MouseMove(int index)
 
 void ZernitaForm::pic1_Click(int index)
 {
+    showBoard(offered_.value(index, index));
+}
+
+void ZernitaForm::showBoard(int picture)
+{
     frame(QStringLiteral("ErstFrame"))->setVisible(false);
     frame(QStringLiteral("GenFrame"))->setVisible(true);
     setCaption(QStringLiteral("Собери картинку"));
-    std::int16_t nomer = std::int16_t(index);
+    std::int16_t nomer = std::int16_t(picture);
     board_.LoadZernitaPicture(nomer);
+}
+
+void ZernitaForm::offerPictures(const QList<int>& pictures)
+{
+    offered_.clear();
+    for (int picture : pictures)
+        if (picture >= 0 && picture < kPictures && !offered_.contains(picture))
+            offered_ << picture;
+    if (offered_.isEmpty())
+        for (int picture = 0; picture < kPictures; ++picture)
+            offered_ << picture;
+}
+
+void ZernitaForm::startOn(int picture)
+{
+    load();
+    showBoard(picture);
+    if (boardKeys_)
+        boardKeys_->placeCursor(0);
+    show();
 }
 
 void ZernitaForm::ReloadButton_Click()

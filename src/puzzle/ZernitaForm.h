@@ -39,6 +39,12 @@ public:
     // The question after a completed picture, and the answer's effect.
     void LoadMasage();
 
+    // A teacher's choice: the pictures the choice screen offers (0 … 7),
+    // filling its frames in this order; all eight unless told.
+    void offerPictures(const QList<int>& pictures);
+    // Opens the window straight on the board of a picture (0 … 7).
+    void startOn(int picture);
+
 protected:
     toolkit::FormDesign design() const override;
     void wire() override;
@@ -62,11 +68,13 @@ private:
 
     void wireKeys();
     void showChoiceScreen();
+    void showBoard(int picture);
     void putPieceBack();
 
     ClockRandom clock_;
     std::unique_ptr<Cells> cells_;
     puzzle::PuzzleBoard board_;
+    QList<int> offered_{0, 1, 2, 3, 4, 5, 6, 7};  // the picture in each frame of the choice screen
     toolkit::DragArray* drag_;
     // The keys of the board screen, while the window is loaded.
     QPointer<toolkit::CellKeys> boardKeys_;
