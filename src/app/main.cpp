@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
+#include "app/LeaveChord.h"
+#include "app/Start.h"
 #include "app/Windows.h"
+#include "puzzle/ZernitaForm.h"
 #include "toolkit/Failure.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtTranslation.h"
@@ -15,6 +18,7 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -52,6 +56,9 @@ int main(int argc, char* argv[])
     const commandline::Request request = commandline::parse(argumentsAfterName(argc, argv));
     if (request.action != commandline::Action::Play)
         return commandline::answer(request);
+    const Start start = resolveStart(request);
+    for (const QString& note : start.notes)
+        std::fprintf(stderr, "zernita: %s\n", note.toLocal8Bit().constData());
 
     const std::unique_ptr<QApplication> app = openDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зернита"));
@@ -68,9 +75,13 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     toolkit::loadQtTranslation(*app);
     toolkit::showFailuresInABox();
-    if (request.fullScreen)
-        toolkit::ScreenMode::current().chooseForThisRun(*request.fullScreen);
+    if (start.fullScreen)
+        toolkit::ScreenMode::current().chooseForThisRun(*start.fullScreen);
+    toolkit::ScreenMode::current().setClassroom(start.classroom);
     toolkit::ScreenMode::current().listenToKeys();
+    LeaveChord chord;
+    if (start.classroom)
+        chord.listen();
 
     // The windows tell the voice what to say from their first load on; it
     // reaches the speech service only once the menu is on the screen.
@@ -79,10 +90,22 @@ int main(int argc, char* argv[])
 
     toolkit::FormSet forms;
     defineWindows(forms);
-    toolkit::Form& start = forms.named(windows::kOneForm);
-    start.load();
-    start.show();
+    QList<int> offered;
+    for (int number : start.pictures)
+        offered << number - 1;
+    forms.get<ZernitaForm>(windows::kZernita).offerPictures(offered);
+    toolkit::Form* first = &forms.named(windows::kOneForm);
+    if (start.opening == commandline::Opening::Picture) {
+        auto& puzzle = forms.get<ZernitaForm>(windows::kZernita);
+        puzzle.startOn(start.picture - 1);
+        first = &puzzle;
+    } else {
+        if (start.opening == commandline::Opening::Song)
+            first = &forms.named(windows::kCommics);
+        first->load();
+        first->show();
+    }
     if (voice.isOn())
-        voice.connectSpeakerAfterPainting(start.window());
+        voice.connectSpeakerAfterPainting(first->window());
     return QApplication::exec();
 }

@@ -8,8 +8,11 @@
 #include "menu/MenuButtons.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
+#include "toolkit/ScreenMode.h"
 #include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
+
+#include <QGraphicsOpacityEffect>
 
 #include <algorithm>
 #include <iterator>
@@ -100,6 +103,13 @@ void OneForm::onLoad()
     AppPath = assets::appPath();
     for (int k : kCursorOrder)
         i2(k)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+    // In a classroom «Выход» stays where it is, dimmed, so the picture keeps
+    // its look, and does nothing.
+    if (ScreenMode::current().isClassroom()) {
+        auto* dim = new QGraphicsOpacityEffect(i2(Exit));
+        dim->setOpacity(0.35);
+        i2(Exit)->setGraphicsEffect(dim);
+    }
 }
 
 void OneForm::Form_MouseMove()
@@ -128,6 +138,8 @@ void OneForm::i2_Click(int index)
         menu::AboutBox(window()).exec();
         break;
     case Exit:
+        if (ScreenMode::current().isClassroom())
+            break;
         // The last window going away ends the program.
         hide();
         unload();

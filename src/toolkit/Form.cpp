@@ -148,6 +148,11 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides; its unload destroys this widget later.
     event->ignore();
+    // In a classroom the window manager's close (the title bar, Alt+F4) is
+    // refused; the game's own close, which Escape on the choice screen asks
+    // for, still goes back to the menu.
+    if (event->spontaneous() && ScreenMode::current().isClassroom())
+        return;
     emit closeRequested();
 }
 

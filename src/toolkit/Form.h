@@ -27,7 +27,7 @@ class FormSet;
 // background picture, at the design's size in a window of that size, or
 // scaled to fit and centred on a full screen, the margin around it filled
 // with the colours of the background's edges. Closing it from the title bar
-// unloads the form.
+// unloads the form, except in classroom mode.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:

@@ -16,11 +16,17 @@ ScreenMode& ScreenMode::current()
 
 bool ScreenMode::isFullScreen() const
 {
+    if (classroom_)
+        return true;
+    if (settings::isLocked(settings::kFullScreen))
+        return settings::flag(settings::kFullScreen, false);
     return chosen_.value_or(settings::flag(settings::kFullScreen, false));
 }
 
 void ScreenMode::toggle()
 {
+    if (classroom_ || settings::isLocked(settings::kFullScreen))
+        return;
     const bool fullScreen = !isFullScreen();
     chosen_ = fullScreen;
     settings::setFlag(settings::kFullScreen, fullScreen);

@@ -9,7 +9,8 @@ namespace toolkit {
 // Whether the game's windows fill the screen or keep the design's size. F11
 // in any window switches every window and is remembered for the next start;
 // a choice on the command line holds for one run. Nobody's choice: the
-// design's window.
+// design's window. A school's lock on full screen holds over both; in
+// classroom mode every window is full screen and F11 does nothing.
 class ScreenMode : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,10 @@ public:
 
     bool isFullScreen() const;
     void chooseForThisRun(bool fullScreen) { chosen_ = fullScreen; }
+    // Classroom mode: the windows stay full screen and refuse a window
+    // manager's close; only a grown-up's chord ends the program.
+    void setClassroom(bool classroom) { classroom_ = classroom; }
+    bool isClassroom() const { return classroom_; }
     // The other mode, for every window on the screen, remembered.
     void toggle();
 
@@ -29,6 +34,7 @@ protected:
 
 private:
     std::optional<bool> chosen_;
+    bool classroom_ = false;
 };
 
 }  // namespace toolkit

@@ -39,8 +39,11 @@ void CommandLineTest::statusAndFirstLine_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString usage
-        = QStringLiteral("Использование: zernita [--no-voice] [--full-screen | --window] [--help | --version]");
+    const QString usage = QStringLiteral(
+        "Использование: zernita [--no-voice] [--full-screen | --window] [--kiosk] [--pictures СПИСОК] "
+        "[--picture N | --song] [--help | --version]");
+    const QString noDisplay
+        = QStringLiteral("Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).");
     const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << usage << "";
     QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << usage << "";
@@ -69,6 +72,34 @@ void CommandLineTest::statusAndFirstLine_data()
         << "Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).";
     QTest::newRow("a screen choice with a value") << QStringList{"--window=full"} << "" << 2 << ""
                                                   << "zernita: неизвестный параметр «--window=full»";
+    // A teacher's choices: understood, they go on to look for the display.
+    QTest::newRow("classroom, and help") << QStringList{"--kiosk", "--help"} << "" << 0 << usage << "";
+    QTest::newRow("classroom, with no display") << QStringList{"--kiosk"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a picture") << QStringList{"--picture", "8"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a picture joined") << QStringList{"--picture=1"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("the song") << QStringList{"--song", "--kiosk"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("pictures offered") << QStringList{"--pictures", "2,4,4,7", "--picture", "3"} << "" << 1 << ""
+                                      << noDisplay;
+    QTest::newRow("one picture offered") << QStringList{"--pictures=5"} << "" << 1 << "" << noDisplay;
+    // Wrong values name what is wrong, before any display is looked for.
+    QTest::newRow("picture past the last") << QStringList{"--picture", "9"} << "" << 2 << ""
+                                           << "zernita: нет картинки «9»: номер картинки — от 1 до 8";
+    QTest::newRow("picture zero") << QStringList{"--picture=0"} << "" << 2 << ""
+                                  << "zernita: нет картинки «0»: номер картинки — от 1 до 8";
+    QTest::newRow("picture by name") << QStringList{"--picture", "кошка", "--help"} << "" << 2 << ""
+                                     << "zernita: нет картинки «кошка»: номер картинки — от 1 до 8";
+    QTest::newRow("picture with no number") << QStringList{"--kiosk", "--picture"} << "" << 2 << ""
+                                            << "zernita: после --picture нужен номер картинки от 1 до 8";
+    QTest::newRow("pictures with no list") << QStringList{"--pictures"} << "" << 2 << ""
+                                           << "zernita: после --pictures нужен список картинок, например 1,3,5";
+    QTest::newRow("a wrong number in the list")
+        << QStringList{"--pictures", "1,3,12"} << "" << 2 << ""
+        << "zernita: список картинок «1,3,12» непонятен: нужны номера от 1 до 8 через запятую, например 1,3,5";
+    QTest::newRow("an empty list") << QStringList{"--pictures="} << "" << 2 << ""
+                                   << "zernita: список картинок «» непонятен: нужны номера от 1 до 8 через запятую, "
+                                      "например 1,3,5";
+    QTest::newRow("a misspelt classroom") << QStringList{"--kioskmode"} << "" << 2 << ""
+                                          << "zernita: неизвестный параметр «--kioskmode»";
     QTest::newRow("display nobody answers")
         << QStringList{} << ":9731" << 1 << ""
         << "Зернита: нет экрана, чтобы открыть окно игры (не удаётся подключиться к экрану «:9731»).";
