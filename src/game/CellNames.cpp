@@ -4,13 +4,13 @@ namespace game {
 namespace {
 
 // «ряда 3, места 1»: where a piece belongs, as the end of a sentence.
-QString homeOfPiece(const Board& board, int cell)
+QString homeOfPiece(const Round& board, int cell)
 {
-    const int home = Board::homeOf(board.piece(cell));
+    const int home = Round::homeOf(board.piece(cell));
     return QStringLiteral("ряда %1, места %2").arg(board.row(home) + 1).arg(board.column(home) + 1);
 }
 
-QString contents(const Board& board, int cell)
+QString contents(const Round& board, int cell)
 {
     if (board.isEmpty(cell))
         return QStringLiteral("пусто");
@@ -21,15 +21,15 @@ QString contents(const Board& board, int cell)
 
 }  // namespace
 
-QString pieceCellName(const Board& board, int cell)
+QString pieceCellName(const Round& board, int cell)
 {
     const QString where = board.isSpare(cell)
-                              ? QStringLiteral("Запасная ячейка %1").arg(cell - board.shape().boardCells + 1)
+                              ? QStringLiteral("Запасная ячейка %1").arg(cell - board.pieceCount() + 1)
                               : QStringLiteral("Ряд %1, место %2").arg(board.row(cell) + 1).arg(board.column(cell) + 1);
     return QStringLiteral("%1: %2").arg(where, contents(board, cell));
 }
 
-QString moveAnnouncement(const Board& board, const CursorStep& step)
+QString moveAnnouncement(const Round& board, const CursorStep& step)
 {
     switch (step.kind) {
     case CursorStep::PickedUp:
@@ -38,7 +38,7 @@ QString moveAnnouncement(const Board& board, const CursorStep& step)
         if (board.isInPlace(step.cell))
             return QStringLiteral("Кусочек на своём месте");
         if (board.isSpare(step.cell))
-            return QStringLiteral("Кусочек положен в запасную ячейку %1").arg(step.cell - board.shape().boardCells + 1);
+            return QStringLiteral("Кусочек положен в запасную ячейку %1").arg(step.cell - board.pieceCount() + 1);
         return QStringLiteral("Кусочек положен на ряд %1, место %2")
             .arg(board.row(step.cell) + 1)
             .arg(board.column(step.cell) + 1);

@@ -4,7 +4,7 @@
 
 namespace puzzle {
 
-PuzzleBoard::PuzzleBoard(PuzzleCells& cells, RandomSource& random) : cells_(cells), random_(&random) {}
+PuzzleBoard::PuzzleBoard(PuzzleCells& cells, RandomSource& random) : Round(kGrid), cells_(cells), random_(&random) {}
 
 void PuzzleBoard::setPictureDirs(const QString& appPath)
 {
@@ -19,19 +19,14 @@ QString PuzzleBoard::pieceFile(int pictureNo, int piece) const
 
 void PuzzleBoard::LoadNumerPicture()
 {
-    board_.deal(*random_, MatchCount);
-}
-
-void PuzzleBoard::AllRightMakePicture()
-{
-    AllRight = board_.isComplete();
+    deal(*random_, MatchCount);
 }
 
 void PuzzleBoard::showDeck(std::int16_t nomer, bool withExample)
 {
     for (int i = 0; i < kCells; ++i) {
         if (i < kBoardCells)
-            cells_.loadPiece(i, pieceFile(nomer, board_.deck()[std::size_t(i)]));
+            cells_.loadPiece(i, pieceFile(nomer, PieceDeck()[std::size_t(i)]));
         if (i == 0 && withExample)
             cells_.loadExample(pieceFile(nomer, 0));
         if (i >= kBoardCells)
@@ -43,26 +38,23 @@ void PuzzleBoard::showDeck(std::int16_t nomer, bool withExample)
 void PuzzleBoard::LoadZernitaPicture(std::int16_t& nomer)
 {
     LoadNumerPicture();
-    AllRightMakePicture();
     showDeck(nomer, true);
     PictureNo = nomer;
 }
 
 void PuzzleBoard::AssembledView()
 {
-    board_.assemble();
+    assemble();
     // The example already shows this picture.
     showDeck(PictureNo, false);
-    AllRightMakePicture();
 }
 
 game::MoveOutcome PuzzleBoard::movePiece(int from, int to)
 {
-    const game::MoveOutcome outcome = board_.move(from, to);
+    const game::MoveOutcome outcome = move(from, to);
     if (outcome == game::MoveOutcome::Refused)
         return outcome;
     cells_.movePicture(from, to);
-    AllRightMakePicture();
     return outcome;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/PuzzlePictures.h"
-#include "game/Board.h"
+#include "game/Round.h"
 #include "game/Shuffle.h"
 
 #include <QString>
@@ -18,7 +18,7 @@ constexpr int kSpareCells = 8;
 constexpr int kCells = kBoardCells + kSpareCells;
 constexpr int kColumns = 5;
 constexpr int kPictures = assets::kPuzzlePictures;
-constexpr game::BoardShape kShape{kBoardCells, kSpareCells, kColumns};
+constexpr game::Grid kGrid{kColumns, kBoardCells / kColumns, kSpareCells};
 
 // The eight pictures, in the order of the choice screen: the caption of the
 // frame and the folder beside the program that holds "0.jpg" and the pieces.
@@ -40,47 +40,37 @@ public:
     virtual void setUpDrag(int cell) = 0;
 };
 
-// The state of the puzzle window behind its cells: the picture in play on
-// the game's board of pieces, shown through the cells the window lends it.
-// It holds no widget and asks no question, and its random source can be
-// scripted. The variables are the window's own and keep their values while
-// the window is unloaded.
-class PuzzleBoard {
+// The state of the puzzle window behind its cells: a round of the game on
+// the picture in play, shown through the cells the window lends it. It holds
+// no widget and asks no question, and its random source can be scripted. The
+// variables are the window's own and keep their values while the window is
+// unloaded.
+class PuzzleBoard : public game::Round {
 public:
     PuzzleBoard(PuzzleCells& cells, RandomSource& random);
 
     void setRandomSource(RandomSource& random) { random_ = &random; }
     RandomSource& randomSource() const { return *random_; }
 
-    // The rules and the pieces, for whatever asks where a piece is.
-    const game::Board& pieces() const { return board_; }
-    // Entry i: the piece in cell i, 0 for none.
-    const game::Board::Pieces& CellPieces() const { return board_.pieces(); }
-    // Entry i: the piece the last deal (or the assembled view) put in board cell i.
-    const game::Board::Pieces& PieceDeck() const { return board_.deck(); }
-
     std::int16_t MatchCount = 0;
-    bool AllRight = false;
-    std::int16_t PictureNo = 0;
     std::int16_t DropIndex = 0;
     std::array<QString, kPictures> PictureDirs;
 
     // Fills PictureDirs from the program's folder.
     void setPictureDirs(const QString& appPath);
 
-    // A new random order into PieceDeck and CellPieces; touches no picture.
+    // A new random order into PieceDeck and CellPieces, and AllRight from
+    // it; touches no picture.
     void LoadNumerPicture();
-    // AllRight from CellPieces; shows nothing.
-    void AllRightMakePicture();
     // Deals and displays the picture nomer, which it leaves unchanged. A deal
     // that happens to come out complete is not reported.
     void LoadZernitaPicture(std::int16_t& nomer);
-    // Every piece into its own cell, shown, then the check; the window asks
-    // its question after it, always.
+    // Every piece into its own cell, shown; the window asks its question
+    // after it, always.
     void AssembledView();
     // The one move of a piece, whether a drop, a key or a click makes it: the
-    // board decides, the cells follow, the check runs. Completed when this
-    // move finished the picture.
+    // round decides, the cells follow. Completed when this move finished the
+    // picture.
     game::MoveOutcome movePiece(int from, int to);
 
     // The file of piece `piece` of the picture in play.
@@ -91,7 +81,6 @@ private:
 
     PuzzleCells& cells_;
     RandomSource* random_;
-    game::Board board_{kShape};
 };
 
 }  // namespace puzzle

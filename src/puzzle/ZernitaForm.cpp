@@ -191,8 +191,8 @@ void ZernitaForm::wireKeys()
                       {game::AreaRole::Pieces, 4, kSpareCells / 4, kBoardCells, 0}},
             .cellAt = [this](int n) -> Cell* { return image(kP1, n); },
             .move = [this](int from, int to) { return drag_->place(image(kP1, from), image(kP1, to)); },
-            .describe = [this](int n) { return game::pieceCellName(board_.pieces(), n); },
-            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(board_.pieces(), step); },
+            .describe = [this](int n) { return game::pieceCellName(board_, n); },
+            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(board_, step); },
         },
         window());
 }
@@ -320,7 +320,7 @@ void ZernitaForm::pieceDragStart(int source, DataObject& data, DropEffect& allow
 
 bool ZernitaForm::takesPiece(int target, const DataObject& data) const
 {
-    return board_.pieces().isEmpty(target) && data.hasFormat(ClipFormat::Bitmap);
+    return board_.isEmpty(target) && data.hasFormat(ClipFormat::Bitmap);
 }
 
 void ZernitaForm::pieceDrop(int target, const DataObject& data, DropEffect& effect)

@@ -105,8 +105,8 @@ void CommicsForm::wireBoard()
             .move
             = [this, drags](int from,
                             int to) { return drags->place(boardCell(from + kFirstCell), boardCell(to + kFirstCell)); },
-            .describe = [this](int n) { return game::pieceCellName(state().board, n); },
-            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(state().board, step); },
+            .describe = [this](int n) { return game::pieceCellName(state().cup, n); },
+            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(state().cup, step); },
         },
         window());
     connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
@@ -308,7 +308,7 @@ void CommicsForm::AutoButton_Click()
 
 void CommicsForm::LoadMasage()
 {
-    if (!state().AllRight)
+    if (!state().cup.AllRight)
         return;
     if (askPlayer(game::phrases::cupPictureDone(), DefaultButton::No) == Answer::No)
         return;

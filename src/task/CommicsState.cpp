@@ -17,5 +17,5 @@ std::int16_t CommicsState::CellPieces(int i) const
     constexpr int last = 30;
     if (i < first || i > last)
         failIndex("CellPieces", i, first, last);
-    return i >= commics::kFirstCell && i <= commics::kLastCell ? board.piece(commics::boardIndex(i)) : 0;
+    return i >= commics::kFirstCell && i <= commics::kLastCell ? cup.piece(commics::boardIndex(i)) : 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Board.h"
+#include "game/Round.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ constexpr int kFirstCell = 1;
 constexpr int kBoardCells = 25;
 constexpr int kLastCell = 29;
 constexpr int kBoardColumns = 5;
-constexpr game::BoardShape kShape{kBoardCells, kLastCell - kBoardCells, kBoardColumns};
+constexpr game::Grid kGrid{kBoardColumns, kBoardCells / kBoardColumns, kLastCell - kBoardCells};
 // The game's board counts its cells from 0; the window counts them from 1.
 constexpr int boardIndex(int cell)
 {
@@ -93,16 +93,15 @@ struct CommicsState {
     Numbers11 PictureOrder{"PictureOrder"};
     // Entry i: the song line in text cell i.
     Numbers11 TextOrder{"TextOrder"};
-    // The cup puzzle on the game's board of pieces.
-    game::Board board{commics::kShape};
+    // The cup puzzle in play, a round of the game, with its AllRight and
+    // PictureNo.
+    game::Round cup{commics::kGrid};
     // Entry i (1 … 29): the piece in board cell i, 0 for none; entries 0 and
     // 30, outside the board, hold none.
     std::int16_t CellPieces(int i) const;
     QString IdeaDir;
-    bool AllRight = false;
     bool StoryRight = false;
     Flag16 TaskDone;
-    std::int16_t PictureNo = 0;
     std::int16_t PuzzleCount = 0;
     std::int16_t MatchCount = 0;
     std::int16_t DropIndex = 0;

@@ -80,12 +80,7 @@ void CommicsTask::LoadTextNumer()
 
 void CommicsTask::LoadNumerPicture()
 {
-    state_.board.deal(*random_, state_.MatchCount);
-}
-
-void CommicsTask::AllRightMakePicture()
-{
-    state_.AllRight = state_.board.isComplete();
+    state_.cup.deal(*random_, state_.MatchCount);
 }
 
 void CommicsTask::RigthtCommics()
@@ -102,22 +97,17 @@ void CommicsTask::RigthtCommics()
 void CommicsTask::dealPuzzle(std::int16_t nomer)
 {
     LoadNumerPicture();
-    AllRightMakePicture();
-    state_.PictureNo = nomer;
+    state_.cup.PictureNo = nomer;
 }
 
 game::MoveOutcome CommicsTask::movePiece(int source, int target)
 {
-    const game::MoveOutcome outcome = state_.board.move(boardIndex(source), boardIndex(target));
-    if (outcome != game::MoveOutcome::Refused)
-        AllRightMakePicture();
-    return outcome;
+    return state_.cup.move(boardIndex(source), boardIndex(target));
 }
 
 void CommicsTask::assemble()
 {
-    state_.board.assemble();
-    AllRightMakePicture();
+    state_.cup.assemble();
 }
 
 void CommicsTask::exchangePictures(int source, int target)
@@ -132,7 +122,7 @@ void CommicsTask::exchangeLines(int source, int target)
 
 QString CommicsTask::piecePath(int cell) const
 {
-    return state_.StoryDirs[state_.PictureNo] + assets::pieceFileName(state_.CellPieces(cell));
+    return state_.StoryDirs[state_.cup.PictureNo] + assets::pieceFileName(state_.CellPieces(cell));
 }
 
 QString CommicsTask::storyPicturePath(int picture) const

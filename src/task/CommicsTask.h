@@ -29,7 +29,6 @@ public:
     void LoadPathNumerPicture();
     void LoadTextNumer();
     void LoadNumerPicture();
-    void AllRightMakePicture();
     void RigthtCommics();
 
     // Cup stage, in the window's cell numbers. A piece moves only into an

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using game::Board;
+using game::Round;
 
 class CellNamesTest : public QObject {
     Q_OBJECT
@@ -42,7 +42,7 @@ void CellNamesTest::namesSayWhereACellIsAndWhatItHolds()
     QFETCH(int, cell);
     QFETCH(QString, name);
 
-    Board board({boardCells, spareCells, 5});
+    Round board({5, boardCells / 5, spareCells});
     board.assemble();
     QVERIFY(board.move(0, boardCells) != game::MoveOutcome::Refused);
     QVERIFY(board.move(6, 0) != game::MoveOutcome::Refused);
@@ -84,7 +84,7 @@ void CellNamesTest::announcementsSayWhatAStepDid()
     QFETCH(int, from);
     QFETCH(QString, said);
 
-    Board board({boardCells, spareCells, 5});
+    Round board({5, boardCells / 5, spareCells});
     board.assemble();
     QVERIFY(board.move(0, boardCells) != game::MoveOutcome::Refused);
     QVERIFY(board.move(6, 0) != game::MoveOutcome::Refused);

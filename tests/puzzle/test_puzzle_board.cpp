@@ -225,7 +225,7 @@ void PuzzleBoardTest::longRandomSessionKeepsThePicturesOnThePieces()
             int to = number(0, kCells - 1);
             // Half the moves take a piece home when its home is free.
             const int piece = f.board.CellPieces()[std::size_t(from)];
-            if (kind < 50 && piece && f.board.pieces().isEmpty(piece - 1))
+            if (kind < 50 && piece && f.board.isEmpty(piece - 1))
                 to = piece - 1;
             completed += f.board.movePiece(from, to) == MoveOutcome::Completed ? 1 : 0;
         }
@@ -233,7 +233,7 @@ void PuzzleBoardTest::longRandomSessionKeepsThePicturesOnThePieces()
         QVERIFY2(picturesMatchPieces(f.cells, f.board, &problem),
                  qPrintable(QStringLiteral("step %1: ").arg(step) + problem));
         QCOMPARE(f.cells.example(), f.board.pieceFile(f.board.PictureNo, 0));
-        QCOMPARE(f.board.AllRight, f.board.pieces().isComplete());
+        QCOMPARE(f.board.AllRight, f.board.isComplete());
     }
     qInfo("moves that completed the picture: %d", completed);
     QVERIFY(completed > 0);

@@ -187,8 +187,8 @@ void CommicsTaskTest::deal()
     QCOMPARE(cellsOf(t.state(), 26, 29), QList<int>(4, 0));
     QCOMPARE(t.state().CellPieces(0), 0);
     QCOMPARE(t.state().CellPieces(30), 0);
-    QCOMPARE(t.state().PictureNo, 4);
-    QCOMPARE(t.state().AllRight, board == oneToN(25));
+    QCOMPARE(t.state().cup.PictureNo, 4);
+    QCOMPARE(t.state().cup.AllRight, board == oneToN(25));
 }
 
 void CommicsTaskTest::movesCountCellsFromOne_data()
@@ -210,15 +210,15 @@ void CommicsTaskTest::movesCountCellsFromOne()
     QFETCH(bool, moves);
     ScriptedTask t;
     t.task.assemble();
-    QVERIFY(t.state().AllRight);
+    QVERIFY(t.state().cup.AllRight);
 
     QCOMPARE(t.task.movePiece(source, target), moves ? game::MoveOutcome::Moved : game::MoveOutcome::Refused);
-    QCOMPARE(t.state().AllRight, !moves);
+    QCOMPARE(t.state().cup.AllRight, !moves);
     QCOMPARE(t.task.isEmptyCell(source), moves);
     if (moves) {
         QCOMPARE(t.state().CellPieces(target), source);
         QCOMPARE(t.task.movePiece(target, source), game::MoveOutcome::Completed);
-        QVERIFY(t.state().AllRight);
+        QVERIFY(t.state().cup.AllRight);
     }
     QCOMPARE(cellsOf(t.state(), 0, 30), QList<int>{0} << oneToN(25) << QList<int>(5, 0));
 }
@@ -232,8 +232,8 @@ void CommicsTaskTest::assembleSolvesAnyBoard()
     t.task.assemble();
     QCOMPARE(cellsOf(t.state(), 1, 25), oneToN(25));
     QCOMPARE(cellsOf(t.state(), 26, 29), QList<int>(4, 0));
-    QVERIFY(t.state().AllRight);
-    QCOMPARE(t.state().PictureNo, 2);
+    QVERIFY(t.state().cup.AllRight);
+    QCOMPARE(t.state().cup.PictureNo, 2);
 }
 
 void CommicsTaskTest::arrangementCheck_data()
@@ -318,7 +318,7 @@ void CommicsTaskTest::filesFollowTheRecord()
     t.task.begin(QStringLiteral("/game"), kLines);
     t.task.dealPuzzle(t.task.nextPuzzle());
 
-    QCOMPARE(t.state().PictureNo, 5);
+    QCOMPARE(t.state().cup.PictureNo, 5);
     QCOMPARE(t.task.piecePath(1), QStringLiteral("/game/kroko/img6/7.jpg"));
     QCOMPARE(t.task.piecePath(25), QStringLiteral("/game/kroko/img6/25.jpg"));
     QCOMPARE(t.task.storyPicturePath(9), QStringLiteral("/game/kroko/img10/0.jpg"));

@@ -224,7 +224,7 @@ void CommicsWindowTest::loadStartsTheTask()
     const CommicsState& s = game.state();
 
     QCOMPARE(s.PuzzleCount, 1);
-    QCOMPARE(s.PictureNo, 5);
+    QCOMPARE(s.cup.PictureNo, 5);
     QCOMPARE(s.StoryDirs[5], treeFile(QStringLiteral("\\kroko\\img6\\")));
     QCOMPARE(s.CellPieces(1), 7);
     verifyBoardShowsItsPieces(game);
@@ -253,7 +253,7 @@ void CommicsWindowTest::aSolvedDealAsksNothingUntilAMove()
     TaskGame game;
     game.random->then(kOrderDraws, kTenFives).then(kOrderDraws, kTenFives).then(kDeckDraws, solvedDeal());
     game.open();
-    QVERIFY(game.state().AllRight);
+    QVERIFY(game.state().cup.AllRight);
     QVERIFY(answers.asked.isEmpty());
 
     dragTo(game.board(25), game.board(26));
@@ -291,7 +291,7 @@ void CommicsWindowTest::tenPuzzlesDrawTheCup()
         QCOMPARE(answers.asked.last().defaultButton, DefaultButton::No);
         QVERIFY(shown(game.sheet()) == pictureFile(treeFile(QStringLiteral("\\ideaimg\\%1%1.jpg").arg(k))));
         QCOMPARE(s.PuzzleCount, k + 1);
-        QCOMPARE(s.PictureNo, story[k]);
+        QCOMPARE(s.cup.PictureNo, story[k]);
         verifyBoardShowsItsPieces(game);
         QVERIFY(shown(game.task().image(kPrimerPicture)) == pictureFile(game.task().task().storyPicturePath(story[k])));
     }
@@ -327,13 +327,13 @@ void CommicsWindowTest::noKeepsTheSolvedBoardUntilItIsSolvedAgain()
     TaskGame game;
     game.open();
     const CommicsState& s = game.state();
-    const int picture = s.PictureNo;
+    const int picture = s.cup.PictureNo;
 
     game.clickButton(kAutoButton);  // answered No
     QCOMPARE(answers.prompts(), QStringList{kPictureDone});
     QCOMPARE(s.PuzzleCount, 1);
-    QCOMPARE(s.PictureNo, picture);
-    QVERIFY(s.AllRight);
+    QCOMPARE(s.cup.PictureNo, picture);
+    QVERIFY(s.cup.AllRight);
     verifyBoardShowsItsPieces(game);
     QVERIFY(shown(game.sheet()) == pictureFile(QStringLiteral(":/builtin/sheet.jpg")));
 
@@ -550,7 +550,7 @@ void CommicsWindowTest::secondVisitStartsOver()
     QCOMPARE(s.PuzzleCount, 1);
     QCOMPARE(s.PictureOrder[0], 9);
     QCOMPARE(s.TextOrder[9], 0);
-    QCOMPARE(s.PictureNo, 9);
+    QCOMPARE(s.cup.PictureNo, 9);
     QVERIFY(!s.TaskDone);
     QVERIFY(shown(game.sheet()) == pictureFile(QStringLiteral(":/builtin/sheet.jpg")));
     QVERIFY(game.task().frame(kFrZernitHistoty)->isVisible());

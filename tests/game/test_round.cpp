@@ -1,31 +1,34 @@
-// The one board of both puzzles, in both sizes: the picture puzzle's 35
-// board cells and 8 spare cells, and the cup puzzle's 25 and 4.
-#include "game/Board.h"
+// The one round of both puzzles: the picture puzzle's 35 board cells and 8
+// spare cells and the cup puzzle's 25 and 4 in worked detail, and every grid
+// from 2 × 2 to 5 × 7 for what a round promises at any size.
+#include "game/Round.h"
 #include "support/Scripted.h"
 
 #include <QtTest>
 
 #include <random>
 #include <set>
+#include <stdexcept>
 
-using game::Board;
-using game::BoardShape;
+using game::Grid;
 using game::MoveOutcome;
+using game::Round;
 
 Q_DECLARE_METATYPE(MoveOutcome)
+Q_DECLARE_METATYPE(Grid)
 
 namespace {
 
-constexpr BoardShape kPicturePuzzle{35, 8, 5};
-constexpr BoardShape kCupPuzzle{25, 4, 5};
+constexpr Grid kPicturePuzzle{5, 7, 8};
+constexpr Grid kCupPuzzle{5, 5, 4};
 
-// The draws of a deal: Int(r × (boardCells − 1)) + 1.
-ShuffleRange dealDraws(const BoardShape& shape)
+// The draws of a deal: Int(r × (n − 1)) + 1.
+ShuffleRange dealDraws(const Grid& grid)
 {
-    return {1, shape.boardCells - 1};
+    return {1, grid.pieces() - 1};
 }
 
-BoardShape shapeNamed(const QString& name)
+Grid shapeNamed(const QString& name)
 {
     return name == QLatin1String("picture") ? kPicturePuzzle : kCupPuzzle;
 }
@@ -43,14 +46,14 @@ QList<int> repeat(int number, int times)
     return QList<int>(times, number);
 }
 
-QList<int> boardOf(const Board& board)
+QList<int> boardOf(const Round& board)
 {
-    return QList<int>(board.pieces().begin(), board.pieces().begin() + board.shape().boardCells);
+    return QList<int>(board.CellPieces().begin(), board.CellPieces().begin() + board.pieceCount());
 }
 
-QList<int> sparesOf(const Board& board)
+QList<int> sparesOf(const Round& board)
 {
-    return QList<int>(board.pieces().begin() + board.shape().boardCells, board.pieces().end());
+    return QList<int>(board.CellPieces().begin() + board.pieceCount(), board.CellPieces().end());
 }
 
 // What a deal promises, worked out on its own from the draws: the first draw
@@ -77,9 +80,9 @@ QList<int> expectedDeal(const QList<int>& draws)
 }
 
 // Every piece in exactly one cell, and every other cell empty.
-bool holdsEveryPieceOnce(const Board& board, QString* problem)
+bool holdsEveryPieceOnce(const Round& board, QString* problem)
 {
-    const int pieces = board.shape().boardCells;
+    const int pieces = board.pieceCount();
     QList<int> count(pieces + 1, 0);
     for (int cell = 0; cell < board.cellCount(); ++cell) {
         const int piece = board.piece(cell);
@@ -89,7 +92,7 @@ bool holdsEveryPieceOnce(const Board& board, QString* problem)
         }
         ++count[piece];
     }
-    if (count[0] != board.shape().spareCells) {
+    if (count[0] != board.spareCount()) {
         *problem = QStringLiteral("%1 empty cells").arg(count[0]);
         return false;
     }
@@ -104,19 +107,20 @@ bool holdsEveryPieceOnce(const Board& board, QString* problem)
 
 struct Fixture {
     explicit Fixture(const QString& shape) : board(shapeNamed(shape)) {}
+    explicit Fixture(Grid grid) : board(grid) {}
 
-    int firstSpare() const { return board.shape().boardCells; }
-    int lastBoardCell() const { return board.shape().boardCells - 1; }
+    int firstSpare() const { return board.pieceCount(); }
+    int lastBoardCell() const { return board.pieceCount() - 1; }
     void deal(const QList<int>& draws)
     {
-        random.then(dealDraws(board.shape()), draws);
+        random.then(dealDraws(board.grid()), draws);
         board.deal(random, matchCount);
     }
     // Every piece at home: draws 1 … n − 1 and a repeat leave the last piece
     // to the repair, which puts it in the last cell.
     void dealInOrder() { deal(range(1, lastBoardCell()) << 1); }
 
-    Board board;
+    Round board;
     ScriptedRandom random;
     std::int16_t matchCount = 0;
 };
@@ -128,9 +132,20 @@ void addShapeRows()
     QTest::newRow("cup puzzle") << QStringLiteral("cup");
 }
 
+// Every grid a puzzle may be cut into, each with as many spare cells as it has
+// rows, so that the spare cells vary too.
+void addGridRows()
+{
+    QTest::addColumn<Grid>("grid");
+    for (int columns = Grid::kFewestColumns; columns <= Grid::kMostColumns; ++columns) {
+        for (int rows = Grid::kFewestRows; rows <= Grid::kMostRows; ++rows)
+            QTest::addRow("%d x %d", columns, rows) << Grid{columns, rows, rows};
+    }
+}
+
 }  // namespace
 
-class BoardTest : public QObject {
+class RoundTest : public QObject {
     Q_OBJECT
 private slots:
     void workedDeals_data();
@@ -151,9 +166,20 @@ private slots:
 
     void longRandomSessionKeepsTheRules_data() { addShapeRows(); }
     void longRandomSessionKeepsTheRules();
+
+    void anyGridDealsEveryPieceOnce_data() { addGridRows(); }
+    void anyGridDealsEveryPieceOnce();
+    void anyGridHasEachPieceAtHomeInItsCell_data() { addGridRows(); }
+    void anyGridHasEachPieceAtHomeInItsCell();
+    void anyGridMovesAndCompletes_data() { addGridRows(); }
+    void anyGridMovesAndCompletes();
+    void anyGridAssembles_data() { addGridRows(); }
+    void anyGridAssembles();
+    void gridsPastTheLimitsAreRefused_data();
+    void gridsPastTheLimitsAreRefused();
 };
 
-void BoardTest::workedDeals_data()
+void RoundTest::workedDeals_data()
 {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<QList<int>>("draws");
@@ -184,28 +210,28 @@ void BoardTest::workedDeals_data()
         << cup << (QList<int>{3, 3} << range(4, 24) << 2 << 2) << (QList<int>{3, 1} << range(4, 24) << 2 << 25);
 }
 
-void BoardTest::workedDeals()
+void RoundTest::workedDeals()
 {
     QFETCH(QString, shape);
     QFETCH(QList<int>, draws);
     QFETCH(QList<int>, cells);
 
     Fixture f(shape);
-    QCOMPARE(draws.size(), f.board.shape().boardCells);
+    QCOMPARE(draws.size(), f.board.pieceCount());
     f.deal(draws);
     QCOMPARE(boardOf(f.board), cells);
     QCOMPARE(expectedDeal(draws), cells);
-    QCOMPARE(QList<int>(f.board.deck().begin(), f.board.deck().end()), cells);
-    QCOMPARE(sparesOf(f.board), repeat(0, f.board.shape().spareCells));
+    QCOMPARE(QList<int>(f.board.PieceDeck().begin(), f.board.PieceDeck().end()), cells);
+    QCOMPARE(sparesOf(f.board), repeat(0, f.board.spareCount()));
     QCOMPARE(f.random.reseeds, 1);
-    QCOMPARE(f.random.draws, f.board.shape().boardCells);
+    QCOMPARE(f.random.draws, f.board.pieceCount());
 }
 
-void BoardTest::dealsFromAnyDraws()
+void RoundTest::dealsFromAnyDraws()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
-    const int pieces = f.board.shape().boardCells;
+    const int pieces = f.board.pieceCount();
     std::mt19937 engine(20240611);
     std::uniform_int_distribution<int> number(1, pieces - 1);
     std::uniform_int_distribution<int> narrow(1, 6);
@@ -219,7 +245,7 @@ void BoardTest::dealsFromAnyDraws()
 
         QString problem;
         QVERIFY2(holdsEveryPieceOnce(f.board, &problem), qPrintable(problem));
-        QCOMPARE(sparesOf(f.board), repeat(0, f.board.shape().spareCells));
+        QCOMPARE(sparesOf(f.board), repeat(0, f.board.spareCount()));
         QCOMPARE(boardOf(f.board), expectedDeal(draws));
         // The last piece is never drawn: it fills the last repeat.
         int lastRepeat = -1;
@@ -232,26 +258,26 @@ void BoardTest::dealsFromAnyDraws()
     }
 }
 
-void BoardTest::dealEmptiesTheSpareCells()
+void RoundTest::dealEmptiesTheSpareCells()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
     f.dealInOrder();
-    for (int k = 0; k < f.board.shape().spareCells; ++k)
+    for (int k = 0; k < f.board.spareCount(); ++k)
         QCOMPARE(f.board.move(k, f.firstSpare() + k), MoveOutcome::Moved);
     f.matchCount = 7;
 
-    f.deal(repeat(2, f.board.shape().boardCells));
+    f.deal(repeat(2, f.board.pieceCount()));
     QString problem;
     QVERIFY2(holdsEveryPieceOnce(f.board, &problem), qPrintable(problem));
-    QCOMPARE(sparesOf(f.board), repeat(0, f.board.shape().spareCells));
+    QCOMPARE(sparesOf(f.board), repeat(0, f.board.spareCount()));
     QCOMPARE(f.random.reseeds, 2);
-    QCOMPARE(f.random.drawsSinceReseed, f.board.shape().boardCells);
+    QCOMPARE(f.random.drawsSinceReseed, f.board.pieceCount());
     // The scratch counter ends on the last piece, which no draw produces.
     QCOMPARE(f.matchCount, 0);
 }
 
-void BoardTest::moves_data()
+void RoundTest::moves_data()
 {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("from");
@@ -262,9 +288,9 @@ void BoardTest::moves_data()
     // second spare cell; board cell 10 is empty.
     for (const char* name : {"picture", "cup"}) {
         const QString shape = QString::fromLatin1(name);
-        const BoardShape s = shapeNamed(shape);
-        const int spare = s.boardCells;
-        const int cells = s.boardCells + s.spareCells;
+        const Grid s = shapeNamed(shape);
+        const int spare = s.pieces();
+        const int cells = s.cells();
         auto row = [&](const char* what, int from, int to, MoveOutcome outcome) {
             QTest::addRow("%s: %s", name, what) << shape << from << to << outcome;
         };
@@ -282,7 +308,7 @@ void BoardTest::moves_data()
     }
 }
 
-void BoardTest::moves()
+void RoundTest::moves()
 {
     QFETCH(QString, shape);
     QFETCH(int, from);
@@ -293,17 +319,17 @@ void BoardTest::moves()
     Fixture f(shape);
     f.dealInOrder();
     QCOMPARE(f.board.move(10, f.firstSpare() + 1), MoveOutcome::Moved);
-    const Board::Pieces before = f.board.pieces();
+    const Round::Pieces before = f.board.CellPieces();
 
     QCOMPARE(f.board.canMove(from, to), moves);
     QCOMPARE(f.board.move(from, to), outcome);
-    Board::Pieces expected = before;
+    Round::Pieces expected = before;
     if (moves)
         std::swap(expected[std::size_t(from)], expected[std::size_t(to)]);
-    QVERIFY(f.board.pieces() == expected);
+    QVERIFY(f.board.CellPieces() == expected);
 }
 
-void BoardTest::check_data()
+void RoundTest::check_data()
 {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<QList<int>>("draws");
@@ -311,7 +337,7 @@ void BoardTest::check_data()
 
     for (const char* name : {"picture", "cup"}) {
         const QString shape = QString::fromLatin1(name);
-        const int last = shapeNamed(shape).boardCells - 1;
+        const int last = shapeNamed(shape).pieces() - 1;
         QTest::addRow("%s: dealt in order", name) << shape << (range(1, last) << 1) << QList<int>{};
         QTest::addRow("%s: first two exchanged", name)
             << shape << (QList<int>{2, 1} << range(3, last) << 1) << QList<int>{0, 1};
@@ -320,7 +346,7 @@ void BoardTest::check_data()
     }
 }
 
-void BoardTest::check()
+void RoundTest::check()
 {
     QFETCH(QString, shape);
     QFETCH(QList<int>, draws);
@@ -333,7 +359,7 @@ void BoardTest::check()
         QCOMPARE(f.board.isInPlace(cell), !f.board.isSpare(cell) && !outOfPlace.contains(cell));
 }
 
-void BoardTest::completionIsReportedOnce()
+void RoundTest::completionIsReportedOnce()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
@@ -358,11 +384,11 @@ void BoardTest::completionIsReportedOnce()
     QVERIFY(f.board.isComplete());
 }
 
-void BoardTest::assembledViewSolvesAnyBoard()
+void RoundTest::assembledViewSolvesAnyBoard()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
-    const int pieces = f.board.shape().boardCells;
+    const int pieces = f.board.pieceCount();
     f.deal(repeat(3, pieces));
     QCOMPARE(f.board.move(1, f.firstSpare()), MoveOutcome::Moved);
     QCOMPARE(f.board.move(0, f.firstSpare() + 2), MoveOutcome::Moved);
@@ -370,8 +396,8 @@ void BoardTest::assembledViewSolvesAnyBoard()
     for (int time = 0; time < 2; ++time) {
         f.board.assemble();
         QCOMPARE(boardOf(f.board), range(1, pieces));
-        QCOMPARE(QList<int>(f.board.deck().begin(), f.board.deck().end()), range(1, pieces));
-        QCOMPARE(sparesOf(f.board), repeat(0, f.board.shape().spareCells));
+        QCOMPARE(QList<int>(f.board.PieceDeck().begin(), f.board.PieceDeck().end()), range(1, pieces));
+        QCOMPARE(sparesOf(f.board), repeat(0, f.board.spareCount()));
         QVERIFY(f.board.isComplete());
     }
     QCOMPARE(f.random.reseeds, 1);
@@ -382,7 +408,7 @@ void BoardTest::assembledViewSolvesAnyBoard()
 // hold each piece once, a move must change exactly the two cells it names
 // when it is taken and nothing when it is refused, and completion must come
 // exactly from the moves that complete the picture.
-void BoardTest::longRandomSessionKeepsTheRules()
+void RoundTest::longRandomSessionKeepsTheRules()
 {
     QFETCH(QString, shape);
     Fixture f(shape);
@@ -397,11 +423,11 @@ void BoardTest::longRandomSessionKeepsTheRules()
     f.dealInOrder();
     int taken = 0, refused = 0, completed = 0;
     for (int step = 0; step < 20000; ++step) {
-        const Board::Pieces before = f.board.pieces();
+        const Round::Pieces before = f.board.CellPieces();
         QList<int> occupied, empty, homeFree;
         for (int cell = 0; cell < f.board.cellCount(); ++cell) {
             (before[cell] ? occupied : empty) << cell;
-            if (before[cell] && Board::homeOf(before[cell]) != cell && before[Board::homeOf(before[cell])] == 0)
+            if (before[cell] && Round::homeOf(before[cell]) != cell && before[Round::homeOf(before[cell])] == 0)
                 homeFree << cell;
         }
 
@@ -416,7 +442,7 @@ void BoardTest::longRandomSessionKeepsTheRules()
             int from = 0, to = 0;
             if (kind < 40 && !homeFree.isEmpty()) {
                 from = pick(homeFree);
-                to = Board::homeOf(before[from]);
+                to = Round::homeOf(before[from]);
             } else if (kind < 70) {
                 from = pick(occupied);
                 to = pick(empty);
@@ -427,20 +453,21 @@ void BoardTest::longRandomSessionKeepsTheRules()
             const bool legal = from >= 0 && to >= 0 && from < f.board.cellCount() && to < f.board.cellCount()
                                && before[from] != 0 && before[to] == 0;
             const MoveOutcome outcome = f.board.move(from, to);
-            Board::Pieces expected = before;
+            Round::Pieces expected = before;
             if (legal) {
                 std::swap(expected[from], expected[to]);
                 ++taken;
             } else {
                 ++refused;
             }
-            QVERIFY2(f.board.pieces() == expected, qPrintable(QStringLiteral("step %1").arg(step)));
+            QVERIFY2(f.board.CellPieces() == expected, qPrintable(QStringLiteral("step %1").arg(step)));
             const bool completes = legal && f.board.isComplete();
             QCOMPARE(outcome, !legal ? MoveOutcome::Refused : completes ? MoveOutcome::Completed : MoveOutcome::Moved);
             completed += completes ? 1 : 0;
         }
         QString problem;
         QVERIFY2(holdsEveryPieceOnce(f.board, &problem), qPrintable(QStringLiteral("step %1: ").arg(step) + problem));
+        QCOMPARE(f.board.AllRight, f.board.isComplete());
     }
     qInfo("moves taken %d, refused %d, completing %d", taken, refused, completed);
     QVERIFY(taken > 5000);
@@ -448,5 +475,118 @@ void BoardTest::longRandomSessionKeepsTheRules()
     QVERIFY(completed > 20);
 }
 
-QTEST_GUILESS_MAIN(BoardTest)
-#include "test_board.moc"
+// The deal of n pieces is the deal of 35 with 35 and 34 made n and n − 1:
+// from any draws of 1 … n − 1 it leaves a permutation, the one the worked
+// rule predicts, with the last piece filling the last repeat.
+void RoundTest::anyGridDealsEveryPieceOnce()
+{
+    QFETCH(Grid, grid);
+    Fixture f(grid);
+    const int pieces = grid.pieces();
+    QCOMPARE(f.board.pieceCount(), pieces);
+    QCOMPARE(f.board.cellCount(), pieces + grid.spareCells);
+    std::mt19937 engine(std::uint32_t(pieces * 100 + grid.columns));
+    std::uniform_int_distribution<int> number(1, pieces - 1);
+    for (int run = 0; run < 300; ++run) {
+        QList<int> draws;
+        for (int i = 0; i < pieces; ++i)
+            draws << (run % 3 == 0 ? 1 + i % 2 : number(engine));
+        f.deal(draws);
+        QString problem;
+        QVERIFY2(holdsEveryPieceOnce(f.board, &problem), qPrintable(problem));
+        QCOMPARE(boardOf(f.board), expectedDeal(draws));
+        QCOMPARE(QList<int>(f.board.PieceDeck().begin(), f.board.PieceDeck().end()), expectedDeal(draws));
+        QCOMPARE(f.board.AllRight, boardOf(f.board) == range(1, pieces));
+        QCOMPARE(f.random.drawsSinceReseed, pieces);
+    }
+}
+
+// Piece n belongs in cell n − 1, row by row across the grid's columns.
+void RoundTest::anyGridHasEachPieceAtHomeInItsCell()
+{
+    QFETCH(Grid, grid);
+    Fixture f(grid);
+    f.dealInOrder();
+    QVERIFY(f.board.isComplete());
+    QVERIFY(f.board.AllRight);
+    for (int cell = 0; cell < f.board.cellCount(); ++cell) {
+        const bool spare = cell >= grid.pieces();
+        QCOMPARE(f.board.isSpare(cell), spare);
+        QCOMPARE(int(f.board.piece(cell)), spare ? 0 : cell + 1);
+        QCOMPARE(f.board.isInPlace(cell), !spare);
+        if (!spare) {
+            QCOMPARE(Round::homeOf(f.board.piece(cell)), cell);
+            QCOMPARE(f.board.row(cell) * grid.columns + f.board.column(cell), cell);
+            QVERIFY(f.board.column(cell) < grid.columns);
+            QVERIFY(f.board.row(cell) < grid.rows);
+        }
+    }
+}
+
+void RoundTest::anyGridMovesAndCompletes()
+{
+    QFETCH(Grid, grid);
+    Fixture f(grid);
+    const int last = f.lastBoardCell();
+    const int spare = f.firstSpare();
+    const int lastSpare = f.board.cellCount() - 1;
+    f.dealInOrder();
+
+    QList<MoveOutcome> outcomes;
+    QList<bool> allRight;
+    const auto move = [&](int from, int to) {
+        outcomes << f.board.move(from, to);
+        allRight << f.board.AllRight;
+    };
+    move(last, lastSpare);                 // out
+    move(0, lastSpare);                    // onto the piece just taken out
+    move(last, spare);                     // from the emptied cell
+    move(lastSpare, f.board.cellCount());  // past the last cell
+    move(lastSpare, spare);                // spare to spare
+    move(spare, 0);                        // onto a full cell
+    move(spare, last);                     // home again
+    QCOMPARE(f.board.piece(last), std::int16_t(grid.pieces()));
+    QCOMPARE(outcomes,
+             (QList<MoveOutcome>{MoveOutcome::Moved, MoveOutcome::Refused, MoveOutcome::Refused, MoveOutcome::Refused,
+                                 MoveOutcome::Moved, MoveOutcome::Refused, MoveOutcome::Completed}));
+    QCOMPARE(allRight, (QList<bool>{false, false, false, false, false, false, true}));
+    QString problem;
+    QVERIFY2(holdsEveryPieceOnce(f.board, &problem), qPrintable(problem));
+}
+
+void RoundTest::anyGridAssembles()
+{
+    QFETCH(Grid, grid);
+    Fixture f(grid);
+    const int pieces = grid.pieces();
+    f.deal(repeat(2, pieces));  // the first two pieces exchanged
+    QVERIFY(!f.board.AllRight);
+    QCOMPARE(f.board.move(0, f.firstSpare()), MoveOutcome::Moved);
+    f.board.assemble();
+    QCOMPARE(boardOf(f.board), range(1, pieces));
+    QCOMPARE(QList<int>(f.board.PieceDeck().begin(), f.board.PieceDeck().end()), range(1, pieces));
+    QCOMPARE(sparesOf(f.board), repeat(0, grid.spareCells));
+    QVERIFY(f.board.isComplete());
+    QVERIFY(f.board.AllRight);
+}
+
+void RoundTest::gridsPastTheLimitsAreRefused_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::newRow("one column") << Grid{1, 4, 2};
+    QTest::newRow("one row") << Grid{4, 1, 2};
+    QTest::newRow("six columns") << Grid{6, 5, 4};
+    QTest::newRow("eight rows") << Grid{5, 8, 4};
+    QTest::newRow("no spare cell") << Grid{3, 3, 0};
+    QTest::newRow("nothing at all") << Grid{0, 0, 0};
+}
+
+void RoundTest::gridsPastTheLimitsAreRefused()
+{
+    QFETCH(Grid, grid);
+    QVERIFY(!grid.isPlayable());
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Round{grid});
+}
+
+QTEST_GUILESS_MAIN(RoundTest)
+#include "test_round.moc"
