@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace toolkit {
 namespace {
@@ -92,7 +93,11 @@ double scaleBox(QWidget* box)
     }
     setWindowScale(box, scale);
     const auto grow = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };
-    for (QWidget* widget : box->findChildren<QWidget*>() << box) {
+    // A named list: `findChildren() << box` would hand the loop a reference
+    // into a temporary that is gone before the first turn.
+    QList<QWidget*> widgets = box->findChildren<QWidget*>();
+    widgets.append(box);
+    for (QWidget* widget : std::as_const(widgets)) {
         if (widget->minimumSize() != QSize(0, 0))
             widget->setMinimumSize(grow(widget->minimumSize()));
         if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->icon().isNull())

@@ -1,5 +1,7 @@
 #include "toolkit/MessageBox.h"
 
+#include "toolkit/Scale.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +21,7 @@ private slots:
     void showsTheQuestionAndReturnAnswersTheDefault();
     void clickingAButtonAnswersIt();
     void scriptAnswersWithoutABox();
+    void growsWithTheScaledWindowUnderIt();
 };
 
 void MessageBoxTest::showsTheQuestionAndReturnAnswersTheDefault_data()
@@ -78,6 +81,36 @@ void MessageBoxTest::scriptAnswersWithoutABox()
     toolkit::setAnswerScript({});
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().prompt, QStringLiteral("Можно закончить?"));
+}
+
+// A box over a full-screen window goes through the box scaling that once
+// looped over a list already gone (the sanitizers' build reports that here).
+void MessageBoxTest::growsWithTheScaledWindowUnderIt()
+{
+    const auto answerSize = [] {
+        QSize side;
+        QTimer::singleShot(0, [&side] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            side = box->button(QMessageBox::Yes)->minimumSize();
+            box->button(QMessageBox::No)->click();
+        });
+        toolkit::ask({QStringLiteral("Идем к следующей?"), QStringLiteral("Зернита"), DefaultButton::Yes});
+        return side;
+    };
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QSize design = answerSize();
+    toolkit::setWindowScale(&window, 2.0);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QSize scaled = answerSize();
+    QVERIFY2(
+        !design.isEmpty() && scaled.width() > design.width(),
+        qPrintable(QStringLiteral("%1 px at the design's size, %2 px scaled").arg(design.width()).arg(scaled.width())));
 }
 
 QTEST_MAIN(MessageBoxTest)
