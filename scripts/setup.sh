@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ ninja-build pkg-config git
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxkbcommon-dev libx11-dev
-    qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    qt6-declarative-dev  # Debian's qt6-speech-dev headers include QtQmlIntegration without depending on it
+    speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
     at-spi2-core python3-pyatspi dbus qt6-translations-l10n

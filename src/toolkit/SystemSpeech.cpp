@@ -1,151 +1,271 @@
 #include "toolkit/SystemSpeech.h"
 
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
-#include <QDBusVariant>
-#include <QLocale>
-#include <QTextToSpeech>
-#include <QTimer>
+#include "toolkit/ScreenReaderWatch.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cstdio>
 
 namespace toolkit {
-
 namespace {
 
-const QString kA11yService = QStringLiteral("org.a11y.Bus");
-const QString kA11yPath = QStringLiteral("/org/a11y/bus");
-const QString kA11yStatus = QStringLiteral("org.a11y.Status");
-const QString kScreenReader = QStringLiteral("ScreenReaderEnabled");
+// How long a service being started is looked for closely, before the
+// game says it did not start and looks only now and then.
+constexpr int kStartingMs = 5000;
+constexpr int kStartingLookMs = 50;
 
-constexpr int kAnswerMs = 1000;
+QString clientName()
+{
+    QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
+    user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return QStringLiteral("SET SELF CLIENT_NAME %1:zernita:main").arg(user);
+}
 
 }  // namespace
 
-// Lives on the speech thread: everything that may wait for another process.
-class SpeechWorker : public QObject {
-    Q_OBJECT
-public:
-    void start()
-    {
-        watchScreenReader();
-        speech_ = new QTextToSpeech(QStringLiteral("speechd"), this);
-        if (speech_->state() == QTextToSpeech::Error) {
-            emit unavailable(speech_->errorString().isEmpty() ? QStringLiteral("нет службы речи")
-                                                              : speech_->errorString());
-            return;
-        }
-        speech_->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-        // Russian words in another language's voice are noise to a child.
-        if (speech_->locale().language() != QLocale::Russian) {
-            emit unavailable(QStringLiteral("у службы речи нет русского голоса"));
-            return;
-        }
-        emit ready();
-    }
-
-    void say(const QString& text)
-    {
-        if (!speech_ || speech_->state() == QTextToSpeech::Error)
-            return;
-        speech_->stop();
-        speech_->say(text);
-    }
-
-    void stop()
-    {
-        if (speech_)
-            speech_->stop();
-    }
-
-signals:
-    void ready();
-    void unavailable(const QString& reason);
-    void screenReaderChanged(bool running);
-
-private slots:
-    void a11yPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
-    {
-        if (interface == kA11yStatus && changed.contains(kScreenReader))
-            emit screenReaderChanged(changed.value(kScreenReader).toBool());
-    }
-
-private:
-    void watchScreenReader()
-    {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected())
-            return;
-        bus.connect(kA11yService, kA11yPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                    QStringLiteral("PropertiesChanged"), this,
-                    SLOT(a11yPropertiesChanged(QString, QVariantMap, QStringList)));
-        QDBusInterface properties(kA11yService, kA11yPath, QStringLiteral("org.freedesktop.DBus.Properties"), bus);
-        properties.setTimeout(kAnswerMs);
-        const QDBusReply<QDBusVariant> reply = properties.call(QStringLiteral("Get"), kA11yStatus, kScreenReader);
-        if (reply.isValid() && reply.value().variant().toBool())
-            emit screenReaderChanged(true);
-    }
-
-    QTextToSpeech* speech_ = nullptr;
-};
-
-SystemSpeech::SystemSpeech() : worker_(new SpeechWorker)
+SystemSpeech::SystemSpeech(Choice choice, QObject* parent) : QObject(parent), choice_(std::move(choice))
 {
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &SpeechWorker::ready, this, &SystemSpeech::ready);
-    connect(worker_, &SpeechWorker::unavailable, this, &SystemSpeech::unavailable);
-    connect(worker_, &SpeechWorker::screenReaderChanged, this, &SystemSpeech::screenReaderChanged);
-    thread_.setObjectName(QStringLiteral("speech"));
-    thread_.start();
-    QMetaObject::invokeMethod(worker_, &SpeechWorker::start);
+    lookAgain_.setSingleShot(true);
+    connect(&lookAgain_, &QTimer::timeout, this, &SystemSpeech::connectToService);
+    connect(&stream_, &UnixStream::received, this, &SystemSpeech::readReplies);
+    connect(&stream_, &UnixStream::closed, this, &SystemSpeech::disconnected);
 }
 
-SystemSpeech::~SystemSpeech()
+void SystemSpeech::start()
 {
-    thread_.quit();
-    // A service that never answered keeps its thread waiting; the program
-    // is ending and must not wait with it.
-    if (!thread_.wait(kAnswerMs)) {
-        thread_.terminate();
-        thread_.wait();
+    address_ = speech::serviceAddress(QProcessEnvironment::systemEnvironment());
+    if (!address_.problem.isEmpty()) {
+        giveReason(address_.problem);
+        return;
     }
+    connectToService();
+}
+
+void SystemSpeech::connectToService()
+{
+    if (state_ == State::Starting && startedAt_.hasExpired()) {
+        giveReason(QStringLiteral("служба речи не запустилась"));
+        state_ = State::Idle;
+    }
+    if (state_ != State::Starting)
+        state_ = State::Connecting;
+    if (stream_.open(address_.socketPath))
+        greet();
+    else
+        connectionFailed();
+}
+
+void SystemSpeech::connectionFailed()
+{
+    if (state_ == State::Starting || (address_.isUsual && !startTried_)) {
+        startService();
+        return;
+    }
+    giveReason(QStringLiteral("служба речи не запущена"));
+    lookAgainLater();
+}
+
+void SystemSpeech::startService()
+{
+    // Started as the service's own library would, as a daemon of the user's
+    // that outlives the game; it is then looked for closely until it answers.
+    if (!startTried_) {
+        startTried_ = true;
+        if (!QProcess::startDetached(QStringLiteral("speech-dispatcher"), {QStringLiteral("--spawn")})) {
+            giveReason(QStringLiteral("служба речи не установлена"));
+            lookAgainLater();
+            return;
+        }
+        state_ = State::Starting;
+        startedAt_.setRemainingTime(kStartingMs);
+    }
+    lookAgain_.start(state_ == State::Starting ? kStartingLookMs : kLookAgainMs);
+}
+
+void SystemSpeech::lookAgainLater()
+{
+    state_ = State::Idle;
+    lookAgain_.start(kLookAgainMs);
+}
+
+void SystemSpeech::greet()
+{
+    state_ = State::Greeting;
+    replies_ = {};
+    waiting_.clear();
+    awaiting_ = false;
+    send({speech::command(clientName()), {}});
+    send({speech::command(QStringLiteral("SET SELF LANGUAGE ru")), {}});
+    if (!choice_.module.isEmpty())
+        send({speech::command(QStringLiteral("SET SELF OUTPUT_MODULE %1").arg(choice_.module)), {}});
+    else
+        send({speech::command(QStringLiteral("LIST OUTPUT_MODULES")),
+              [this](const speech::Reply& reply) { chooseModule(reply); }});
+    if (!choice_.voice.isEmpty())
+        send({speech::command(QStringLiteral("SET SELF SYNTHESIS_VOICE %1").arg(choice_.voice)), {}});
+    if (choice_.rate)
+        send({speech::command(QStringLiteral("SET SELF RATE %1").arg(*choice_.rate)), {}});
+    // A step with nothing to send is taken once every step before it is answered.
+    send({{}, [this](const speech::Reply&) { becomeReady(); }});
+}
+
+void SystemSpeech::chooseModule(const speech::Reply& modules)
+{
+    QStringList names;
+    for (qsizetype i = 0; i + 1 < modules.lines.size(); ++i)
+        names.append(QString::fromUtf8(modules.lines[i]));
+    const std::optional<QString> preferred = speech::preferredModule(names);
+    if (!modules.isOk() || !preferred)
+        return;
+    // Taken only when it really has a Russian voice; its list is short.
+    sendFirst(
+        {{speech::command(QStringLiteral("GET OUTPUT_MODULE")),
+          [this](const speech::Reply& reply) {
+              defaultModule_ = reply.isOk() && reply.lines.size() > 1 ? QString::fromUtf8(reply.lines[0]) : QString();
+          }},
+         {speech::command(QStringLiteral("SET SELF OUTPUT_MODULE %1").arg(*preferred)), {}},
+         {speech::command(QStringLiteral("LIST SYNTHESIS_VOICES")), [this](const speech::Reply& reply) {
+              const QList<speech::SynthesisVoice> voices = speech::synthesisVoices(reply);
+              if (std::none_of(voices.begin(), voices.end(), speech::speaksRussian) && !defaultModule_.isEmpty())
+                  sendFirst({{speech::command(QStringLiteral("SET SELF OUTPUT_MODULE %1").arg(defaultModule_)), {}}});
+          }}});
+}
+
+void SystemSpeech::becomeReady()
+{
+    state_ = State::Ready;
+    lastReason_.clear();
+    emit ready();
+    // The words start at once; whether the voice they come in is Russian is
+    // asked after them, since the answer may list thousands of voices.
+    send({speech::command(QStringLiteral("LIST SYNTHESIS_VOICES")),
+          [this](const speech::Reply& reply) { checkRussian(reply); }});
+}
+
+void SystemSpeech::checkRussian(const speech::Reply& voices)
+{
+    const QList<speech::SynthesisVoice> list = speech::synthesisVoices(voices);
+    if (!voices.isOk() || std::any_of(list.begin(), list.end(), speech::speaksRussian))
+        return;
+    // Russian words in another language's voice are noise to a child.
+    giveReason(QStringLiteral("у службы речи нет русского голоса"));
+    state_ = State::Idle;
+    stream_.close();
+    emit lost();
 }
 
 void SystemSpeech::say(const QString& text)
 {
-    QMetaObject::invokeMethod(worker_, [worker = worker_, text] { worker->say(text); });
+    if (state_ != State::Ready)
+        return;
+    // A new text replaces the one being said and any not yet sent.
+    std::erase_if(waiting_, [](const Step& step) { return step.isSpeech; });
+    Step speak{speech::command(QStringLiteral("SPEAK")),
+               [this, text](const speech::Reply& reply) {
+                   // The service now reads the text; nothing may come between.
+                   if (reply.code == 230)
+                       sendFirst({{speech::speakBody(text), {}}});
+               },
+               true};
+    send({speech::command(QStringLiteral("CANCEL SELF")), {}, true});
+    send(std::move(speak));
 }
 
 void SystemSpeech::stop()
 {
-    QMetaObject::invokeMethod(worker_, &SpeechWorker::stop);
+    if (state_ != State::Ready)
+        return;
+    std::erase_if(waiting_, [](const Step& step) { return step.isSpeech; });
+    send({speech::command(QStringLiteral("CANCEL SELF")), {}, true});
 }
 
-void connectToSystemSpeech(Voice& voice)
+void SystemSpeech::send(Step step)
 {
-    // A child of the voice, so that a late or failed service goes away with it.
-    auto* speech = new SystemSpeech;
-    speech->setParent(&voice);
-    auto* deadline = new QTimer(speech);
-    deadline->setSingleShot(true);
-    auto giveUp = [speech, deadline](const QString& reason) {
-        deadline->stop();
-        std::fprintf(stderr, "zernita: голоса не будет: %s\n", qPrintable(reason));
-        speech->disconnect();
-    };
-    QObject::connect(speech, &SystemSpeech::unavailable, deadline, giveUp);
-    QObject::connect(deadline, &QTimer::timeout, deadline,
-                     [giveUp] { giveUp(QStringLiteral("служба речи не ответила за секунду")); });
-    QObject::connect(speech, &SystemSpeech::ready, deadline, [&voice, speech, deadline] {
-        deadline->stop();
-        voice.setSpeaker(speech);
+    waiting_.push_back(std::move(step));
+    sendNext();
+}
+
+void SystemSpeech::sendFirst(std::initializer_list<Step> steps)
+{
+    waiting_.insert(waiting_.begin(), steps.begin(), steps.end());
+    sendNext();
+}
+
+void SystemSpeech::sendNext()
+{
+    while (!awaiting_ && !waiting_.empty() && stream_.isOpen()) {
+        Step step = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (step.bytes.isEmpty()) {
+            if (step.answered)
+                step.answered({});
+            continue;
+        }
+        stream_.write(step.bytes);
+        inFlight_ = std::move(step.answered);
+        awaiting_ = true;
+    }
+}
+
+void SystemSpeech::readReplies(const QByteArray& bytes)
+{
+    replies_.feed(bytes);
+    if (replies_.isBroken()) {
+        giveReason(QStringLiteral("служба речи ответила непонятно"));
+        stream_.close();
+        disconnected();
+        return;
+    }
+    while (const std::optional<speech::Reply> reply = replies_.next()) {
+        // Only answers are expected; anything else the service says is passed over.
+        if (!awaiting_ || !stream_.isOpen())
+            continue;
+        awaiting_ = false;
+        if (const auto answered = std::exchange(inFlight_, {}))
+            answered(*reply);
+    }
+    sendNext();
+}
+
+void SystemSpeech::disconnected()
+{
+    const bool wasReady = state_ == State::Ready;
+    if (state_ != State::Greeting && !wasReady)
+        return;
+    waiting_.clear();
+    awaiting_ = false;
+    inFlight_ = {};
+    if (wasReady)
+        emit lost();
+    giveReason(QStringLiteral("служба речи закрыла связь"));
+    lookAgainLater();
+}
+
+void SystemSpeech::giveReason(const QString& reason)
+{
+    // One line for each silent stretch, not one for every look.
+    if (!lastReason_.isEmpty())
+        return;
+    lastReason_ = reason;
+    emit unavailable(reason);
+}
+
+void connectToSystemSpeech(Voice& voice, SystemSpeech::Choice choice)
+{
+    // Children of the voice, so that they go away with it.
+    auto* speech = new SystemSpeech(std::move(choice), &voice);
+    QObject::connect(speech, &SystemSpeech::ready, &voice, [&voice, speech] { voice.setSpeaker(speech); });
+    QObject::connect(speech, &SystemSpeech::lost, &voice, [&voice] { voice.setSpeaker(nullptr); });
+    QObject::connect(speech, &SystemSpeech::unavailable, &voice, [](const QString& reason) {
+        std::fprintf(stderr, "zernita: голоса пока нет: %s\n", qPrintable(reason));
     });
-    QObject::connect(speech, &SystemSpeech::screenReaderChanged, &voice, &Voice::setScreenReaderRunning);
-    deadline->start(kAnswerMs);
+    auto* watch = new ScreenReaderWatch(&voice);
+    QObject::connect(watch, &ScreenReaderWatch::changed, &voice, &Voice::setScreenReaderRunning);
+    watch->start();
+    speech->start();
 }
 
 }  // namespace toolkit
-
-#include "SystemSpeech.moc"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace media_testing {
 namespace {
@@ -59,25 +60,41 @@ QList<int> streamsOfThisProcess()
     return streams;
 }
 
-QByteArray recordStream(int index, int milliseconds)
+namespace {
+
+// Raw mono samples from source until enough holds for them or the time is up.
+QByteArray record(const QString& source, int milliseconds, const std::function<bool(const QByteArray&)>& enough)
 {
     QObject owner;
-    QProcess* parec = startTool(
-        QStringLiteral("parec"),
-        {QStringLiteral("--monitor-stream=%1").arg(index), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-         QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(kToneRate)},
-        &owner);
+    QProcess* parec = startTool(QStringLiteral("parec"),
+                                {source, QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                 QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(kToneRate)},
+                                &owner);
     if (!parec->waitForStarted(5000))
         return {};
     QByteArray samples;
     QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired() && parec->state() == QProcess::Running) {
+    while (!deadline.hasExpired() && parec->state() == QProcess::Running && !enough(samples)) {
         parec->waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
         samples += parec->readAllStandardOutput();
     }
     parec->kill();
     parec->waitForFinished(5000);
     return samples;
+}
+
+}  // namespace
+
+QByteArray recordStream(int index, int milliseconds)
+{
+    return record(QStringLiteral("--monitor-stream=%1").arg(index), milliseconds,
+                  [](const QByteArray&) { return false; });
+}
+
+QByteArray recordServerUntilLoud(int level, int timeoutMs)
+{
+    return record(QStringLiteral("--device=@DEFAULT_MONITOR@"), timeoutMs,
+                  [level](const QByteArray& samples) { return peak(samples) >= level; });
 }
 
 int peak(const QByteArray& samples)

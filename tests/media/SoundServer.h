@@ -16,6 +16,10 @@ QList<int> streamsOfThisProcess();
 // Raw mono 16-bit samples at kToneRate of one stream, over the given time.
 QByteArray recordStream(int index, int milliseconds);
 
+// Everything the server plays, as raw mono 16-bit samples at kToneRate,
+// until a sample reaches level or the time is up.
+QByteArray recordServerUntilLoud(int level, int timeoutMs);
+
 // The loudest sample of a raw recording.
 int peak(const QByteArray& samples);
 

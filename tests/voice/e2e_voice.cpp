@@ -4,6 +4,8 @@
 // silence while a screen reader runs or when there is no speech service.
 #include "e2e/Desktop.h"
 #include "game/Phrases.h"
+#include "media/SoundServer.h"
+#include "support/Devices.h"
 #include "voice/SpeechRecorder.h"
 
 #include <QtTest>
@@ -19,6 +21,7 @@ QPoint choicePicture(int column)
     return {115 + 184 * column, 155};
 }
 const QPoint kAssembledViewButton(716, 104);
+const QString kQuestion = QStringLiteral("Хотите собрать эту картинку ещё один раз");
 
 QString arg(QPoint at)
 {
@@ -46,6 +49,22 @@ struct Game {
     Desktop desktop;
 };
 
+// Opens the picture puzzle's question box from the menu; the box's window, or 0.
+quint64 openQuestionBox(Desktop& desktop)
+{
+    const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
+    if (!menu || !desktop.click(desktop.geometry(menu).topLeft() + kAssembleButton))
+        return 0;
+    const quint64 puzzle = desktop.waitForWindow(QStringLiteral("Выбери картинку"));
+    if (!puzzle)
+        return 0;
+    const QPoint origin = desktop.geometry(puzzle).topLeft();
+    if (!desktop.click(origin + choicePicture(3)) || !desktop.waitForWindow(QStringLiteral("Собери картинку"))
+        || !desktop.click(origin + kAssembledViewButton))
+        return 0;
+    return desktop.waitForWindow(QStringLiteral("Зернита"));
+}
+
 }  // namespace
 
 class VoiceEndToEndTest : public QObject {
@@ -54,6 +73,10 @@ private slots:
     void speaksCaptionsQuestionsAndObeysF1AndM();
     void keepsQuietWhileAScreenReaderRuns();
     void playsOnWithoutASpeechService();
+    void speaksOnceASlowServiceAnswers();
+    void endsCleanlyAtEveryStageOfTheConnection_data();
+    void endsCleanlyAtEveryStageOfTheConnection();
+    void isHeardFromTheSoundServer();
 };
 
 void VoiceEndToEndTest::speaksCaptionsQuestionsAndObeysF1AndM()
@@ -195,7 +218,86 @@ void VoiceEndToEndTest::playsOnWithoutASpeechService()
     QVERIFY(desktop.click(desktop.geometry(menu).topLeft() + kAssembleButton));
     QVERIFY2(desktop.waitForWindow(QStringLiteral("Выбери картинку")), desktop.describe().constData());
     const QByteArray said = desktop.standardError();
-    QVERIFY2(said.count("голоса не будет") <= 1, said.constData());
+    QVERIFY2(said.count("голоса пока нет") <= 1, said.constData());
+}
+
+void VoiceEndToEndTest::speaksOnceASlowServiceAnswers()
+{
+    // A service still starting on a slow machine: the game plays meanwhile,
+    // and the box on the screen when the service answers is said then.
+    SpeechRecorder speech(SpeechRecorder::answeringAfter(3000));
+    QVERIFY2(!speech.address().isEmpty(), qPrintable(speech.problem()));
+    Game game(speech.address());
+    Desktop& desktop = game.desktop;
+    QVERIFY(desktop.launch());
+    const quint64 box = openQuestionBox(desktop);
+    QVERIFY2(box, desktop.describe().constData());
+    QVERIFY2(speech.waitFor([](const QString& t) { return t.contains(kQuestion); }), qPrintable(speech.transcript()));
+    QVERIFY(desktop.focus(box));
+    QVERIFY(desktop.key(QStringLiteral("F1")));
+    QVERIFY2(speech.waitFor([](const QString& t) { return count(t, kQuestion) == 2; }),
+             qPrintable(speech.transcript()));
+    QVERIFY2(!desktop.standardError().contains("голоса"), desktop.standardError().constData());
+}
+
+void VoiceEndToEndTest::endsCleanlyAtEveryStageOfTheConnection_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("no service") << "none";
+    QTest::newRow("a service the game starts") << "started";
+    QTest::newRow("a service still answering") << "slow";
+    QTest::newRow("a service speaking aloud") << "speaking";
+}
+
+void VoiceEndToEndTest::endsCleanlyAtEveryStageOfTheConnection()
+{
+    QFETCH(QString, stage);
+    std::unique_ptr<SpeechRecorder> speech;
+    if (stage == QLatin1String("slow"))
+        speech = std::make_unique<SpeechRecorder>(SpeechRecorder::answeringAfter(3000));
+    else if (stage == QLatin1String("speaking"))
+        speech = std::make_unique<SpeechRecorder>(SpeechRecorder::aloud());
+    if (speech)
+        QVERIFY2(!speech->address().isEmpty(), qPrintable(speech->problem()));
+    QTemporaryDir runtime;
+    Game game(speech ? speech->address() : QString());
+    Desktop& desktop = game.desktop;
+    if (stage == QLatin1String("started")) {
+        // The usual address in a runtime folder of the test's own: the game
+        // starts the desktop's service there, as it does for a family.
+        desktop.setEnvironment(QStringLiteral("SPEECHD_ADDRESS"), {});
+        desktop.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    QVERIFY(desktop.launch());
+    const quint64 menu = desktop.waitForWindow(QStringLiteral("Зернита"));
+    QVERIFY2(menu, desktop.describe().constData());
+    if (stage == QLatin1String("speaking")) {
+        QVERIFY(desktop.moveMouse(desktop.geometry(menu).topLeft() + kAssembleButton));
+        QVERIFY2(!media_testing::recordServerUntilLoud(1000, 15000).isEmpty(), "espeak-ng was not heard");
+    }
+    QVERIFY(desktop.closeWindow(menu));
+    int status = -1;
+    QVERIFY2(desktop.waitForExit(5000, &status), desktop.describe().constData());
+    QCOMPARE(status, 0);
+    const QByteArray said = desktop.standardError();
+    QVERIFY2(!said.contains("QThread") && !said.contains("exception"), said.constData());
+}
+
+void VoiceEndToEndTest::isHeardFromTheSoundServer()
+{
+    const QString problem = media_testing::soundServerProblem();
+    REQUIRE_DEVICE(problem.isEmpty(), problem);
+    SpeechRecorder speech(SpeechRecorder::aloud());
+    QVERIFY2(!speech.address().isEmpty(), qPrintable(speech.problem()));
+    Game game(speech.address());
+    Desktop& desktop = game.desktop;
+    QVERIFY(desktop.launch());
+    QVERIFY2(openQuestionBox(desktop), desktop.describe().constData());
+    // espeak-ng's Russian voice on the sound server, well above silence.
+    const QByteArray heard = media_testing::recordServerUntilLoud(3000, 20000);
+    QVERIFY2(
+        media_testing::peak(heard) >= 3000,
+        qPrintable(QStringLiteral("loudest sample %1 of %2 bytes").arg(media_testing::peak(heard)).arg(heard.size())));
 }
 
 QTEST_GUILESS_MAIN(VoiceEndToEndTest)

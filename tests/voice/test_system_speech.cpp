@@ -1,0 +1,149 @@
+// The game's client of the speech service against a real Speech Dispatcher
+// with the desktop's espeak-ng voices: ready without listing them first,
+// every text said, a service that answers late or comes later, one that
+// goes away and comes back, one that hangs or talks nonsense; and the client
+// goes away at once in every one of those states.
+#include "support/Devices.h"
+#include "toolkit/SystemSpeech.h"
+#include "voice/SpeechRecorder.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using toolkit::SystemSpeech;
+
+namespace {
+
+// The client reads the service's address from the environment, as the game
+// does; it is started once the test watches it.
+std::unique_ptr<SystemSpeech> speechAt(const QString& address)
+{
+    qputenv("SPEECHD_ADDRESS", address.toUtf8());
+    return std::make_unique<SystemSpeech>();
+}
+
+// The service runs in another process and the client in this one's event
+// loop, which must go on while the test waits.
+bool heard(const SpeechRecorder& service, const QString& text)
+{
+    return QTest::qWaitFor([&] { return service.transcript().contains(text); }, 10000);
+}
+
+// A service that takes connections and never answers, or answers nonsense.
+struct FakeService {
+    explicit FakeService(QByteArray answer) : answer_(std::move(answer))
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(server.listen(dir.filePath(QStringLiteral("fake.sock"))));
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* client = server.nextPendingConnection()) {
+                QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
+                    client->readAll();
+                    client->write(answer_);
+                });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("unix_socket:") + server.fullServerName(); }
+
+    QTemporaryDir dir;
+    QLocalServer server;
+    QByteArray answer_;
+};
+
+}  // namespace
+
+class SystemSpeechTest : public QObject {
+    Q_OBJECT
+private slots:
+    void speaksEveryTextOnceReady();
+    void waitsForAServiceThatAnswersLate();
+    void findsAServiceThatComesLaterOrComesBack();
+    void goesAwayAtOnceFromAServiceThatHangs();
+    void refusesAServiceThatTalksNonsense();
+};
+
+void SystemSpeechTest::speaksEveryTextOnceReady()
+{
+    SpeechRecorder service;
+    REQUIRE_DEVICE(!service.address().isEmpty(), service.problem());
+    const auto speech = speechAt(service.address());
+    QSignalSpy lost(speech.get(), &SystemSpeech::lost);
+    speech->start();
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isReady(), 10000);
+    // A text with a lone dot would end the message early and send the rest
+    // as commands: the service would quit and the next text be lost.
+    speech->say(QStringLiteral("Раз\n.\nQUIT"));
+    QVERIFY2(heard(service, QStringLiteral("Раз")), qPrintable(service.transcript()));
+    speech->say(QStringLiteral("Молодец!"));
+    QVERIFY2(heard(service, QStringLiteral("Молодец!")), qPrintable(service.transcript()));
+    QVERIFY(speech->isReady());
+    QCOMPARE(lost.count(), 0);
+}
+
+void SystemSpeechTest::waitsForAServiceThatAnswersLate()
+{
+    SpeechRecorder service(SpeechRecorder::answeringAfter(3000));
+    REQUIRE_DEVICE(!service.address().isEmpty(), service.problem());
+    const auto speech = speechAt(service.address());
+    QSignalSpy unavailable(speech.get(), &SystemSpeech::unavailable);
+    speech->start();
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isReady(), 15000);
+    speech->say(QStringLiteral("Собери картинку"));
+    QVERIFY2(heard(service, QStringLiteral("Собери картинку")), qPrintable(service.transcript()));
+    QCOMPARE(unavailable.count(), 0);
+}
+
+void SystemSpeechTest::findsAServiceThatComesLaterOrComesBack()
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("later.sock"));
+    const auto speech = speechAt(QStringLiteral("unix_socket:") + socket);
+    QSignalSpy unavailable(speech.get(), &SystemSpeech::unavailable);
+    QSignalSpy lost(speech.get(), &SystemSpeech::lost);
+    speech->start();
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 5000);
+    QVERIFY(!speech->isReady());
+    for (int coming = 0; coming < 2; ++coming) {
+        auto service = std::make_unique<SpeechRecorder>(SpeechRecorder::listeningAt(socket));
+        REQUIRE_DEVICE(!service->address().isEmpty(), service->problem());
+        QTRY_VERIFY_WITH_TIMEOUT(speech->isReady(), 10000);
+        speech->say(QStringLiteral("Голос включён"));
+        QVERIFY2(heard(*service, QStringLiteral("Голос включён")), qPrintable(service->transcript()));
+        service->kill();
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), coming + 1, 5000);
+        QVERIFY(!speech->isReady());
+        QFile::remove(socket);
+    }
+}
+
+void SystemSpeechTest::goesAwayAtOnceFromAServiceThatHangs()
+{
+    FakeService hanging({});
+    auto speech = speechAt(hanging.address());
+    speech->start();
+    QTRY_VERIFY_WITH_TIMEOUT(hanging.server.findChildren<QLocalSocket*>().size() == 1, 5000);
+    speech->say(QStringLiteral("Никто не ответит"));
+    // Nothing is waited for: a client that waited would hang here until ctest's timeout.
+    speech.reset();
+    QVERIFY(hanging.server.isListening());
+}
+
+void SystemSpeechTest::refusesAServiceThatTalksNonsense()
+{
+    FakeService talking("SSH-2.0-OpenSSH\r\n");
+    const auto speech = speechAt(talking.address());
+    QSignalSpy unavailable(speech.get(), &SystemSpeech::unavailable);
+    speech->start();
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 5000);
+    QVERIFY2(unavailable.first().first().toString().contains(QStringLiteral("непонятно")),
+             qPrintable(unavailable.first().first().toString()));
+    QVERIFY(!speech->isReady());
+}
+
+QTEST_GUILESS_MAIN(SystemSpeechTest)
+#include "test_system_speech.moc"
