@@ -61,6 +61,10 @@ Desktop::~Desktop()
         program_.kill();
         program_.waitForFinished(3000);
     }
+    if (const QByteArray report = sanitizerReport(); !report.isEmpty() && !reported_) {
+        reported_ = true;
+        QTest::qFail(("the game's sanitizer report:\n" + report).constData(), __FILE__, __LINE__);
+    }
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(3000)) {
@@ -272,6 +276,12 @@ bool Desktop::waitForExit(int timeoutMs, int* exitCode)
         return false;
     stderr_ += program_.readAllStandardError();
     *exitCode = program_.exitCode();
+    if (const QByteArray report = sanitizerReport(); !report.isEmpty()) {
+        if (!reported_)
+            qWarning("the game's sanitizer report:\n%s", report.constData());
+        reported_ = true;
+        return false;
+    }
     return program_.exitStatus() == QProcess::NormalExit;
 }
 
@@ -279,6 +289,24 @@ QByteArray Desktop::standardError()
 {
     stderr_ += program_.readAllStandardError();
     return stderr_;
+}
+
+QByteArray Desktop::sanitizerReport()
+{
+    return sanitizerReportIn(standardError());
+}
+
+QByteArray sanitizerReportIn(const QByteArray& standardError)
+{
+    // AddressSanitizer and LeakSanitizer open with "==pid==ERROR: ...",
+    // UndefinedBehaviorSanitizer with "file:line:column: runtime error: ...".
+    static const QRegularExpression start(QStringLiteral("^(==\\d+==ERROR: \\w+Sanitizer|.*: runtime error: )"),
+                                          QRegularExpression::MultilineOption);
+    const QString text = QString::fromLocal8Bit(standardError);
+    const QRegularExpressionMatch match = start.match(text);
+    if (!match.hasMatch())
+        return {};
+    return text.mid(match.capturedStart()).toLocal8Bit();
 }
 
 bool Desktop::dismissErrorBox(int timeoutMs, QString* said)

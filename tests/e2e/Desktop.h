@@ -69,9 +69,15 @@ public:
     [[nodiscard]] QImage waitForScreen(const QRect& area, const std::function<bool(const QImage&)>& shows,
                                        int timeoutMs = 10000);
 
-    // Waits for the program to end; false on a timeout or a crash.
+    // Waits for the program to end; false on a timeout, a crash or a report
+    // of the address, leak or undefined-behaviour sanitizer, which it prints.
     [[nodiscard]] bool waitForExit(int timeoutMs, int* exitCode);
     QByteArray standardError();
+    // What a sanitizer reported on the program's standard error, or nothing.
+    // The sanitizers' build runs the end-to-end tests against its own game,
+    // so a fault the screen does not show still fails the test: a report
+    // not yet handed to a test fails it when the desktop goes away.
+    QByteArray sanitizerReport();
 
     // The game's fatal error box: waits for it, answers it with Return as a
     // child would and waits for the game to end with a failure status. False
@@ -95,7 +101,12 @@ private:
     QProcessEnvironment environment_;
     QString display_;
     QByteArray stderr_;
+    bool reported_ = false;
 };
+
+// The report of an address, leak or undefined-behaviour sanitizer in what a
+// program wrote on standard error, from its first line on; empty without one.
+QByteArray sanitizerReportIn(const QByteArray& standardError);
 
 // Whether a picture holds more than one colour, as a painted piece or button
 // does and a window not yet painted does not.
