@@ -4,7 +4,7 @@
 # install rules as `cmake --install`.
 #   scripts/package.sh           build the package
 #   scripts/package.sh --check   build it, then check it as a distribution
-#                                would: lintian, the menu entry and the
+#                                would: lintian, the menu and session entries and the
 #                                metainfo as installed
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,5 +38,5 @@ lintian --fail-on error,warning "$deb"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-desktop-file-validate "$root"/usr/share/applications/*.desktop
+desktop-file-validate "$root"/usr/share/applications/*.desktop "$root"/usr/share/xsessions/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
