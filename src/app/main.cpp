@@ -86,7 +86,8 @@ int main(int argc, char* argv[])
     // The windows tell the voice what to say from their first load on; it
     // reaches the speech service only once the menu is on the screen.
     toolkit::Voice voice(request.voice && toolkit::settings::flag(toolkit::settings::kVoice, true));
-    voice.setConnect([&voice] { toolkit::connectToSystemSpeech(voice); });
+    voice.setConnect(
+        [&voice] { toolkit::connectToSystemSpeech(voice, toolkit::SystemSpeech::Choice::fromSettings()); });
 
     toolkit::FormSet forms;
     defineWindows(forms);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <optional>
@@ -108,6 +109,28 @@ bool flag(const QString& key, bool fallback)
         if (const std::optional<bool> truth = truthValue(value))
             return *truth;
     return fallback;
+}
+
+std::optional<int> number(const QString& key, int min, int max)
+{
+    for (const QVariant& value : candidates(key)) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        if (ok && n >= min && n <= max)
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> name(const QString& key)
+{
+    static const QRegularExpression kName(QStringLiteral("^[A-Za-z0-9_+.-]{1,64}$"));
+    for (const QVariant& value : candidates(key)) {
+        const QString text = value.toString().trimmed();
+        if (kName.match(text).hasMatch())
+            return text;
+    }
+    return std::nullopt;
 }
 
 bool setFlag(const QString& key, bool value)

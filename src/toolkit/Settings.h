@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace toolkit::settings {
 
 // The player's choices live in one file, ~/.config/zernita/zernita.conf
@@ -27,6 +29,11 @@ bool isLocked(const QString& key);
 QVariantList candidates(const QString& key);
 
 bool flag(const QString& key, bool fallback);
+// A whole number from min to max, or none.
+std::optional<int> number(const QString& key, int min, int max);
+// A name of letters, digits and `_ + - .` (as the speech service names its
+// modules and voices), or none.
+std::optional<QString> name(const QString& key);
 // Remembers the player's choice; false, and nothing written, for a locked key.
 bool setFlag(const QString& key, bool value);
 
@@ -41,6 +48,12 @@ inline const QString kKiosk = QStringLiteral("kiosk");
 inline const QString kPictures = QStringLiteral("pictures");
 // Where the game opens: `menu` (as designed), `song`, or a picture 1 … 8.
 inline const QString kStart = QStringLiteral("start");
+// The speech service's module and voice a teacher chose (`speechModule=rhvoice`,
+// `speechVoice=Anna`), and its rate from -100 (slowest) to 100, since young
+// children follow slower speech; the service's own choice when unset.
+inline const QString kSpeechModule = QStringLiteral("speechModule");
+inline const QString kSpeechVoice = QStringLiteral("speechVoice");
+inline const QString kSpeechRate = QStringLiteral("speechRate");
 // (The puzzle sizes offered will be a key beside these, read the same way.)
 
 }  // namespace toolkit::settings

@@ -1,6 +1,7 @@
 #include "toolkit/SystemSpeech.h"
 
 #include "toolkit/ScreenReaderWatch.h"
+#include "toolkit/Settings.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +26,13 @@ QString clientName()
 }
 
 }  // namespace
+
+SystemSpeech::Choice SystemSpeech::Choice::fromSettings()
+{
+    return {settings::name(settings::kSpeechModule).value_or(QString()),
+            settings::name(settings::kSpeechVoice).value_or(QString()),
+            settings::number(settings::kSpeechRate, -100, 100)};
+}
 
 SystemSpeech::SystemSpeech(Choice choice, QObject* parent) : QObject(parent), choice_(std::move(choice))
 {

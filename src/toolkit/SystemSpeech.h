@@ -29,6 +29,10 @@ public:
         QString module;
         QString voice;
         std::optional<int> rate;  // -100 (slowest) to 100
+
+        // As the settings files give it; a name or a rate out of bounds is
+        // passed over for the next file's, and at last the service's own.
+        static Choice fromSettings();
     };
 
     explicit SystemSpeech(Choice choice = {}, QObject* parent = nullptr);

@@ -120,11 +120,13 @@ SpeechRecorder::SpeechRecorder(const Options& options)
                                    "AddModule \"record\" \"sd_generic\" \"record.conf\"\n"
                                    "DefaultModule espeak-ng\n%2")
                         .arg(socket, russian))
-          && writeFile(root + QStringLiteral("/modules/record.conf"),
-                       QStringLiteral("GenericExecuteSynth \"echo $(date +%s%N) \\'$DATA\\' >> %1/said.txt\"\n"
-                                      "GenericLanguage \"ru\" \"ru\" \"utf-8\"\n"
-                                      "AddVoice \"ru\" \"MALE1\" \"ru\"\n")
-                           .arg(root))
+          && writeFile(
+              root + QStringLiteral("/modules/record.conf"),
+              QStringLiteral("GenericExecuteSynth \"echo $(date +%s%N) \\'$DATA\\' >> %1/said.txt; echo $RATE >> "
+                             "%1/rates.txt\"\n"
+                             "GenericLanguage \"ru\" \"ru\" \"utf-8\"\n"
+                             "AddVoice \"ru\" \"MALE1\" \"ru\"\n")
+                  .arg(root))
           && writeFile(root + QStringLiteral("/modules/espeak-ng.conf"), QString());
     if (!dir_.isValid() || !written) {
         problem_ = QStringLiteral("cannot write the speech service's configuration in %1").arg(root);
@@ -198,6 +200,14 @@ QList<SpeechRecorder::Utterance> SpeechRecorder::said() const
             list.append({line.left(space).toLongLong(), QString::fromUtf8(line.mid(space + 1)).trimmed()});
     }
     return list;
+}
+
+QStringList SpeechRecorder::rates() const
+{
+    QFile file(dir_.path() + QStringLiteral("/rates.txt"));
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+               : QStringList();
 }
 
 QString SpeechRecorder::transcript() const

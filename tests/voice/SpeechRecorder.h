@@ -48,6 +48,8 @@ public:
     const QString& problem() const { return problem_; }
 
     QList<Utterance> said() const;
+    // The rate of each text said, as the recording module was given it.
+    QStringList rates() const;
     // All that was said, one text a line.
     QString transcript() const;
     // Waits until what was said so far satisfies heard.

@@ -9,6 +9,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,9 @@ private slots:
     void findsAServiceThatComesLaterOrComesBack();
     void goesAwayAtOnceFromAServiceThatHangs();
     void refusesAServiceThatTalksNonsense();
+    void speaksWithTheChosenModuleAndRate();
+    void readsTheChoiceFromTheSettingsFiles_data();
+    void readsTheChoiceFromTheSettingsFiles();
 };
 
 void SystemSpeechTest::speaksEveryTextOnceReady()
@@ -143,6 +147,78 @@ void SystemSpeechTest::refusesAServiceThatTalksNonsense()
     QVERIFY2(unavailable.first().first().toString().contains(QStringLiteral("непонятно")),
              qPrintable(unavailable.first().first().toString()));
     QVERIFY(!speech->isReady());
+}
+
+void SystemSpeechTest::speaksWithTheChosenModuleAndRate()
+{
+    // Russian goes to espeak-ng here, as on a desktop; the choice sends it
+    // to the recorder, slowest first, then at the service's own rate.
+    SpeechRecorder service(SpeechRecorder::aloud());
+    REQUIRE_DEVICE(!service.address().isEmpty(), service.problem());
+    for (const std::optional<int> rate : {std::optional<int>(-100), std::optional<int>()}) {
+        qputenv("SPEECHD_ADDRESS", service.address().toUtf8());
+        SystemSpeech speech(SystemSpeech::Choice{QStringLiteral("record"), {}, rate});
+        speech.start();
+        QTRY_VERIFY_WITH_TIMEOUT(speech.isReady(), 10000);
+        const QString text = QStringLiteral("Скорость %1").arg(rate.value_or(0));
+        speech.say(text);
+        QVERIFY2(heard(service, text), qPrintable(service.transcript()));
+    }
+    const QStringList rates = service.rates();
+    QCOMPARE(rates.size(), 2);
+    QVERIFY2(rates[0].toDouble() < rates[1].toDouble(), qPrintable(rates.join(QLatin1Char(' '))));
+}
+
+void SystemSpeechTest::readsTheChoiceFromTheSettingsFiles_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("school");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<int>("rate");  // 1000: the service's own
+    QTest::newRow("nothing chosen") << ""
+                                    << ""
+                                    << ""
+                                    << "" << 1000;
+    QTest::newRow("the school's") << ""
+                                  << "speechModule=rhvoice\nspeechVoice=Anna\nspeechRate=-40"
+                                  << "rhvoice"
+                                  << "Anna" << -40;
+    QTest::newRow("the player's over the school's") << "speechRate=-20"
+                                                    << "speechRate=-40\nspeechVoice=Russian+Alex"
+                                                    << ""
+                                                    << "Russian+Alex" << -20;
+    QTest::newRow("a locked school rate") << "speechRate=50"
+                                          << "speechRate[$i]=-60"
+                                          << ""
+                                          << "" << -60;
+    QTest::newRow("out of bounds falls through") << "speechRate=-500"
+                                                 << "speechRate=-30"
+                                                 << ""
+                                                 << "" << -30;
+    QTest::newRow("a name that would be a command") << "speechVoice=Anna\\r\\nQUIT\nspeechModule=a b"
+                                                    << ""
+                                                    << ""
+                                                    << "" << 1000;
+}
+
+void SystemSpeechTest::readsTheChoiceFromTheSettingsFiles()
+{
+    QFETCH(QString, player);
+    QFETCH(QString, school);
+    QTemporaryDir playerDir, schoolDir;
+    for (const auto& [dir, text] : {std::pair{&playerDir, player}, std::pair{&schoolDir, school}}) {
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("zernita")));
+        QFile file(dir->filePath(QStringLiteral("zernita/zernita.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + text.toUtf8() + "\n");
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, playerDir.path());
+    qputenv("XDG_CONFIG_DIRS", schoolDir.path().toLocal8Bit());
+    const SystemSpeech::Choice choice = SystemSpeech::Choice::fromSettings();
+    QTEST(choice.module, "module");
+    QTEST(choice.voice, "voice");
+    QTEST(choice.rate.value_or(1000), "rate");
 }
 
 QTEST_GUILESS_MAIN(SystemSpeechTest)
