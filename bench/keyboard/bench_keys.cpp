@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     puzzle.show();
     QCoreApplication::processEvents();
     std::int16_t first = 0;
-    puzzle.board().LoadZernitaPicture(first);
+    puzzle.LoadZernitaPicture(first);
     p1(puzzle, 0)->setFocus();
 
     // At the design's size, then with the window as large as a full-HD

@@ -58,12 +58,12 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     // The first deal loads the picture decoder; a player meets that once.
     std::int16_t first = 0;
-    puzzle.board().LoadZernitaPicture(first);
+    puzzle.LoadZernitaPicture(first);
 
     Samples deals;
     for (int i = 0; i < 400; ++i) {
         std::int16_t nomer = std::int16_t(i % 8);
-        measure(deals, [&] { puzzle.board().LoadZernitaPicture(nomer); });
+        measure(deals, [&] { puzzle.LoadZernitaPicture(nomer); });
     }
 
     // Board cell 0 to spare cell 35 and back, through the drag of the cells.

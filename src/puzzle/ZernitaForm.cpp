@@ -4,16 +4,15 @@
 #include "assets/TreeLayout.h"
 #include "files/CursorFile.h"
 #include "files/Picture.h"
-#include "game/CellNames.h"
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
 #include "toolkit/Announcer.h"
 #include "toolkit/CellAccessible.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
 #include "toolkit/Failure.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/RoundView.h"
 #include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
@@ -46,43 +45,7 @@ TwipRect boardCellRect(int i)
 
 }  // namespace
 
-// The cells as the board sees them: the p1 array and the example picture of
-// the loaded window.
-class ZernitaForm::Cells final : public PuzzleCells {
-public:
-    explicit Cells(ZernitaForm& form) : form_(form) {}
-
-    void loadPiece(int cell, const QString& file) override { p1(cell)->setPicture(Artwork::load(file)); }
-    void loadExample(const QString& file) override
-    {
-        form_.image(QStringLiteral("primer_pic"))->setPicture(Artwork::load(file));
-    }
-    void clear(int cell) override { p1(cell)->clear(); }
-    // After a drop the target shows the piece already; showing it again changes nothing.
-    void movePicture(int from, int to) override
-    {
-        p1(to)->setPicture(p1(from)->artwork());
-        p1(from)->clear();
-    }
-    void setUpDrag(int cell) override { form_.drag_->setUp(p1(cell)); }
-
-private:
-    ImageCell* p1(int cell) const { return form_.image(kP1, cell); }
-
-    ZernitaForm& form_;
-};
-
-ZernitaForm::ZernitaForm() : Form(windows::kZernita), cells_(std::make_unique<Cells>(*this)), board_(*cells_, clock_)
-{
-    drag_ = new DragArray(
-        {
-            [this](int source, DataObject& data, DropEffect& allowed) { pieceDragStart(source, data, allowed); },
-            [this](int target, const DataObject& data, DropEffect& effect) { pieceDrop(target, data, effect); },
-            [this](int source, DropEffect effect) { pieceDragComplete(source, effect); },
-            [this](int target, const DataObject& data) { return takesPiece(target, data); },
-        },
-        this);
-}
+ZernitaForm::ZernitaForm() : Form(windows::kZernita), board_(clock_) {}
 
 ZernitaForm::~ZernitaForm() = default;
 
@@ -150,8 +113,6 @@ void ZernitaForm::wire()
         if (Voice* voice = Voice::current())
             voice->speakOnRest(picture, [this, i] { return frame(QStringLiteral("picramca1"), i)->title(); });
     }
-    for (int i = 0; i < kCells; ++i)
-        connect(image(kP1, i), &Cell::mouseDown, this, &ZernitaForm::p1_MouseDown);
     connect(button(QStringLiteral("ReloadButton")), &QPushButton::clicked, this, &ZernitaForm::ReloadButton_Click);
     connect(button(QStringLiteral("ResetButton")), &QPushButton::clicked, this, &ZernitaForm::ResetButton_Click);
     connect(button(QStringLiteral("AutoButton")), &QPushButton::clicked, this, &ZernitaForm::AutoButton_Click);
@@ -180,29 +141,31 @@ void ZernitaForm::wireKeys()
     // The keys that opened the board go on with it.
     connect(choice, &CellKeys::activated, this, [this](int n) {
         pic1_Click(n);
-        boardKeys_->focusCursor();
+        view_->focusCursor();
     });
     // Escape goes back to the menu, as the close box does.
     connect(choice, &CellKeys::cancelled, window(), &QWidget::close);
 
-    boardKeys_ = new CellKeys(
+    // The board's cells show the round; drops, keys, clicks and taps move
+    // its pieces.
+    view_ = new RoundView(
+        board_,
         {
-            .areas = {{game::AreaRole::Pieces, kColumns, kBoardCells / kColumns, 0, 0},
-                      {game::AreaRole::Pieces, 4, kSpareCells / 4, kBoardCells, 0}},
-            .cellAt = [this](int n) -> Cell* { return image(kP1, n); },
-            .move = [this](int from, int to) { return drag_->place(image(kP1, from), image(kP1, to)); },
-            .describe = [this](int n) { return game::pieceCellName(board_, n); },
-            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(board_, step); },
+            .cellAt = [this](int n) { return image(kP1, n); },
+            .spareColumns = 4,
+            .pieceArt = [this](int piece) { return Artwork::load(board_.pieceFile(board_.PictureNo, piece)); },
+            .moved = [this](int target) { board_.DropIndex = std::int16_t(target); },
         },
         window());
+    connect(view_, &RoundView::completed, this, &ZernitaForm::LoadMasage);
 }
 
 // A new deal, the assembled view or the other screen: the piece in hand goes
 // back before its cell changes.
 void ZernitaForm::putPieceBack()
 {
-    if (boardKeys_)
-        boardKeys_->putBack();
+    if (view_)
+        view_->putBack();
 }
 
 void ZernitaForm::onLoad()
@@ -260,7 +223,14 @@ void ZernitaForm::showBoard(int picture)
     frame(QStringLiteral("GenFrame"))->setVisible(true);
     setCaption(QStringLiteral("Собери картинку"));
     std::int16_t nomer = std::int16_t(picture);
+    LoadZernitaPicture(nomer);
+}
+
+void ZernitaForm::LoadZernitaPicture(std::int16_t& nomer)
+{
     board_.LoadZernitaPicture(nomer);
+    view_->showRound();
+    image(QStringLiteral("primer_pic"))->setPicture(Artwork::load(board_.pieceFile(nomer, 0)));
 }
 
 void ZernitaForm::offerPictures(const QList<int>& pictures)
@@ -278,8 +248,8 @@ void ZernitaForm::startOn(int picture)
 {
     load();
     showBoard(picture);
-    if (boardKeys_)
-        boardKeys_->placeCursor(0);
+    if (view_)
+        view_->keys()->placeCursor(0);
     show();
 }
 
@@ -287,7 +257,7 @@ void ZernitaForm::ReloadButton_Click()
 {
     putPieceBack();
     std::int16_t nomer = board_.PictureNo;
-    board_.LoadZernitaPicture(nomer);
+    LoadZernitaPicture(nomer);
     Announcer::say(window(), QStringLiteral("Кусочки разложены снова"));
 }
 
@@ -300,51 +270,15 @@ void ZernitaForm::AutoButton_Click()
 {
     putPieceBack();
     board_.AssembledView();
+    // The example already shows this picture.
+    view_->showRound();
     LoadMasage();
-}
-
-void ZernitaForm::p1_MouseDown(int index, Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        drag_->beginDrag(image(kP1, index));
-}
-
-void ZernitaForm::pieceDragStart(int source, DataObject& data, DropEffect& allowed)
-{
-    allowed = DropEffect::Move;
-    data.clear();
-    // The source keeps its picture until the move completes.
-    if (!image(kP1, source)->isEmpty())
-        data.setPicture(image(kP1, source)->artwork());
-}
-
-bool ZernitaForm::takesPiece(int target, const DataObject& data) const
-{
-    return board_.isEmpty(target) && data.hasFormat(ClipFormat::Bitmap);
-}
-
-void ZernitaForm::pieceDrop(int target, const DataObject& data, DropEffect& effect)
-{
-    if (!takesPiece(target, data)) {
-        effect = DropEffect::None;
-        return;
-    }
-    image(kP1, target)->setPicture(data.picture());
-    effect = DropEffect::Move;
-    board_.DropIndex = std::int16_t(target);
-}
-
-void ZernitaForm::pieceDragComplete(int source, DropEffect effect)
-{
-    if (board_.DropIndex == source || effect != DropEffect::Move)
-        return;
-    movePiece(source, board_.DropIndex);
 }
 
 void ZernitaForm::movePiece(int from, int to)
 {
-    if (board_.movePiece(from, to) == game::MoveOutcome::Completed)
-        LoadMasage();
+    if (view_)
+        view_->move(from, to);
 }
 
 void ZernitaForm::LoadMasage()
@@ -353,6 +287,6 @@ void ZernitaForm::LoadMasage()
         return;
     if (ask({game::phrases::puzzleDone().shown, QStringLiteral("Зернита"), DefaultButton::No}) == Answer::Yes) {
         std::int16_t nomer = board_.PictureNo;
-        board_.LoadZernitaPicture(nomer);
+        LoadZernitaPicture(nomer);
     }
 }

@@ -2,16 +2,13 @@
 
 #include "game/Shuffle.h"
 #include "puzzle/PuzzleBoard.h"
-#include "toolkit/DragDrop.h"
 #include "toolkit/Form.h"
 
 #include <QPointer>
 #include <QString>
 
-#include <memory>
-
 namespace toolkit {
-class CellKeys;
+class RoundView;
 }
 
 // The picture puzzle window: a choice screen of eight pictures and a board
@@ -32,9 +29,11 @@ public:
     // Deals draw from the clock unless a test scripts the draws.
     void setRandomSource(RandomSource& random) { board_.setRandomSource(random); }
 
-    // A piece from one cell to another, as a drag, a key or a click asks:
-    // taken only into an empty cell, and the question follows the move that
-    // completes the picture.
+    // Deals the picture nomer and shows it, the example too.
+    void LoadZernitaPicture(std::int16_t& nomer);
+    // A piece from one cell to another, the move a drop, a key, a click or a
+    // tap makes: taken only into an empty cell, and the question follows the
+    // move that completes the picture.
     void movePiece(int from, int to);
     // The question after a completed picture, and the answer's effect.
     void LoadMasage();
@@ -52,19 +51,11 @@ protected:
     void onUnload() override;
 
 private:
-    class Cells;
-
     void pic1_MouseMove(int index);
     void pic1_Click(int index);
     void ReloadButton_Click();
     void ResetButton_Click();
     void AutoButton_Click();
-    void p1_MouseDown(int index, Qt::MouseButton button);
-    // The three steps of a drag between the cells, and the pointer's hint on the way.
-    void pieceDragStart(int source, toolkit::DataObject& data, toolkit::DropEffect& allowed);
-    void pieceDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
-    void pieceDragComplete(int source, toolkit::DropEffect effect);
-    bool takesPiece(int target, const toolkit::DataObject& data) const;
 
     void wireKeys();
     void showChoiceScreen();
@@ -72,10 +63,8 @@ private:
     void putPieceBack();
 
     ClockRandom clock_;
-    std::unique_ptr<Cells> cells_;
     puzzle::PuzzleBoard board_;
     QList<int> offered_{0, 1, 2, 3, 4, 5, 6, 7};  // the picture in each frame of the choice screen
-    toolkit::DragArray* drag_;
-    // The keys of the board screen, while the window is loaded.
-    QPointer<toolkit::CellKeys> boardKeys_;
+    // The board screen's cells on the round, while the window is loaded.
+    QPointer<toolkit::RoundView> view_;
 };

@@ -2,7 +2,6 @@
 
 #include "assets/AssetPaths.h"
 #include "files/Picture.h"
-#include "game/CellNames.h"
 #include "game/Phrases.h"
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
@@ -12,6 +11,7 @@
 #include "toolkit/CoveredPart.h"
 #include "toolkit/MediaControl.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/RoundView.h"
 #include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
@@ -85,30 +85,16 @@ void CommicsForm::wire()
 
 void CommicsForm::wireBoard()
 {
-    auto* drags = new DragArray(
-        {
-            .dragStart = [this](int source, DataObject& data,
-                                DropEffect& allowed) { startPictureDrag(boardCell(source), data, allowed); },
-            .drop = [this](int target, const DataObject& data, DropEffect& effect) { boardDrop(target, data, effect); },
-            .dragComplete = [this](int source, DropEffect effect) { boardDragComplete(source, effect); },
-            .wouldAccept = [this](int target, const DataObject&) { return task_.isEmptyCell(target); },
-        },
-        window());
-    for (int i = kFirstCell; i <= kLastCell; ++i)
-        setUpDrags(boardCell(i), drags);
-    // The keys count the cells from 0, as the game's board does.
-    boardKeys_ = new CellKeys(
-        {
-            .areas = {{game::AreaRole::Pieces, kBoardColumns, kBoardCells / kBoardColumns, 0, 0},
-                      {game::AreaRole::Pieces, 1, kLastCell - kBoardCells, kBoardCells, 0}},
-            .cellAt = [this](int n) -> Cell* { return boardCell(n + kFirstCell); },
-            .move
-            = [this, drags](int from,
-                            int to) { return drags->place(boardCell(from + kFirstCell), boardCell(to + kFirstCell)); },
-            .describe = [this](int n) { return game::pieceCellName(state().cup, n); },
-            .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(state().cup, step); },
-        },
-        window());
+    // The round counts its cells from 0, the window from 1.
+    view_ = new RoundView(task_.state().cup,
+                          {
+                              .cellAt = [this](int n) { return boardCell(n + kFirstCell); },
+                              .spareColumns = 1,
+                              .pieceArt = [this](int piece) { return Artwork::load(task_.pieceFile(piece)); },
+                              .moved = [this](int target) { task_.state().DropIndex = std::int16_t(target); },
+                          },
+                          window());
+    connect(view_, &RoundView::completed, this, &CommicsForm::LoadMasage);
     connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
     connect(button(kResetButton), &QPushButton::clicked, this, &CommicsForm::ResetButton_Click);
 }
@@ -141,7 +127,7 @@ void CommicsForm::wireSongStage()
         setUpDrags(storyCell(i), pictureDrags);
         setUpDrags(textCell(i), lineDrags);
     }
-    wireSongKeys(pictureDrags, lineDrags);
+    wireSongKeys();
     connect(button(kEndButton), &QPushButton::clicked, this, &CommicsForm::EndButton_Click);
     singAlong_ = new SingAlong(
         soundControl(),
@@ -154,7 +140,7 @@ void CommicsForm::wireSongStage()
 
 // The keys count the story cells 0 … 9 and the text boxes 10 … 19; a
 // picture never goes into a text box.
-void CommicsForm::wireSongKeys(DragArray* pictureDrags, DragArray* lineDrags)
+void CommicsForm::wireSongKeys()
 {
     songKeys_ = new CellKeys(
         {
@@ -163,11 +149,7 @@ void CommicsForm::wireSongKeys(DragArray* pictureDrags, DragArray* lineDrags)
             .cellAt = [this](int n) -> Cell* {
                 return n < kStories ? static_cast<Cell*>(storyCell(n)) : textCell(n - kStories);
             },
-            .move =
-                [this, pictureDrags, lineDrags](int from, int to) {
-                    return from < kStories ? pictureDrags->place(storyCell(from), storyCell(to))
-                                           : lineDrags->place(textCell(from - kStories), textCell(to - kStories));
-                },
+            .move = [this](int from, int to) { return exchangeCells(from, to); },
             .describe =
                 [this](int n) {
                     if (n < kStories)
@@ -213,7 +195,7 @@ void CommicsForm::onLoad()
     putNextPuzzle();
     // The window opens on the board, so that a screen reader names the cell
     // after the title and the first key already plays.
-    boardKeys_->focusCursor();
+    view_->focusCursor();
     say(game::phrases::cupStageHelp().spoken);
 }
 
@@ -264,43 +246,17 @@ void CommicsForm::putNextPuzzle()
 
 void CommicsForm::showBoard()
 {
-    for (int i = kFirstCell; i <= kLastCell; ++i)
-        boardCell(i)->setPicture(task_.isEmptyCell(i) ? Artwork() : Artwork::load(task_.piecePath(i)));
+    view_->showRound();
 }
 
-void CommicsForm::boardDrop(int target, const DataObject& data, DropEffect& effect)
-{
-    if (!data.hasFormat(ClipFormat::Bitmap) || !task_.isEmptyCell(target)) {
-        effect = DropEffect::None;
-        return;
-    }
-    boardCell(target)->setPicture(data.picture());
-    acceptDrop(target, effect);
-}
-
-void CommicsForm::boardDragComplete(int source, DropEffect effect)
-{
-    const int target = state().DropIndex;
-    if (target == source || effect != DropEffect::Move)
-        return;
-    movePiece(source, target);
-}
-
-// After a drop the target shows the piece already; showing it again changes nothing.
 void CommicsForm::movePiece(int from, int to)
 {
-    const game::MoveOutcome outcome = task_.movePiece(from, to);
-    if (outcome == game::MoveOutcome::Refused)
-        return;
-    boardCell(to)->setPicture(boardCell(from)->artwork());
-    boardCell(from)->clear();
-    if (outcome == game::MoveOutcome::Completed)
-        LoadMasage();
+    view_->move(boardIndex(from), boardIndex(to));
 }
 
 void CommicsForm::AutoButton_Click()
 {
-    boardKeys_->putBack();
+    view_->putBack();
     task_.assemble();
     showBoard();
     LoadMasage();
@@ -356,6 +312,25 @@ void CommicsForm::lineDrop(int target, const DataObject& data, DropEffect& effec
     }
     textCell(target)->setText(data.text());
     acceptDrop(target, effect);
+}
+
+// Keys, clicks and taps exchange two cells as a drag between them does,
+// without a drag; a picture never goes into a text box.
+bool CommicsForm::exchangeCells(int from, int to)
+{
+    const bool pictures = from < kStories;
+    if ((to < kStories) != pictures)
+        return false;
+    const int source = pictures ? from : from - kStories;
+    const int target = pictures ? to : to - kStories;
+    task_.state().DropIndex = std::int16_t(target);
+    if (pictures)
+        storyCell(target)->setPicture(storyCell(source)->artwork());
+    else
+        textCell(target)->setText(textCell(source)->text());
+    storyDragComplete(source, DropEffect::Move,
+                      pictures ? &CommicsForm::exchangePictures : &CommicsForm::exchangeLines);
+    return true;
 }
 
 void CommicsForm::acceptDrop(int target, DropEffect& effect)

@@ -14,6 +14,7 @@ class Cell;
 class CellKeys;
 class ImageCell;
 class MediaControl;
+class RoundView;
 class TextBox;
 }  // namespace toolkit
 
@@ -53,7 +54,7 @@ protected:
 private:
     void wireBoard();
     void wireSongStage();
-    void wireSongKeys(toolkit::DragArray* pictureDrags, toolkit::DragArray* lineDrags);
+    void wireSongKeys();
     void setUpDrags(toolkit::Cell* cell, toolkit::DragArray* drags);
     void ResetButton_Click();
     void EndButton_Click();
@@ -61,13 +62,12 @@ private:
 
     void putNextPuzzle();
     void showBoard();
-    void boardDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
-    void boardDragComplete(int source, toolkit::DropEffect effect);
     void AutoButton_Click();
 
     void showStoryCells();
     void storyPictureDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
     void lineDrop(int target, const toolkit::DataObject& data, toolkit::DropEffect& effect);
+    bool exchangeCells(int from, int to);
     void acceptDrop(int target, toolkit::DropEffect& effect);
     void storyDragComplete(int source, toolkit::DropEffect effect, void (CommicsForm::*exchange)(int, int));
     void exchangePictures(int source, int target);
@@ -80,8 +80,9 @@ private:
     toolkit::MediaControl* soundControl() const;
 
     CommicsTask task_;
-    // The keys of the cup puzzle and of the song stage, while the window is loaded.
-    QPointer<toolkit::CellKeys> boardKeys_;
+    // The cup puzzle's cells on its round, and the keys of the song stage,
+    // while the window is loaded.
+    QPointer<toolkit::RoundView> view_;
     QPointer<toolkit::CellKeys> songKeys_;
     QString appFolder_;
     QPointer<SingAlong> singAlong_;

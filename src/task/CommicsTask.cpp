@@ -122,7 +122,12 @@ void CommicsTask::exchangeLines(int source, int target)
 
 QString CommicsTask::piecePath(int cell) const
 {
-    return state_.StoryDirs[state_.cup.PictureNo] + assets::pieceFileName(state_.CellPieces(cell));
+    return pieceFile(state_.CellPieces(cell));
+}
+
+QString CommicsTask::pieceFile(int piece) const
+{
+    return state_.StoryDirs[state_.cup.PictureNo] + assets::pieceFileName(piece);
 }
 
 QString CommicsTask::storyPicturePath(int picture) const

@@ -32,7 +32,8 @@ public:
     void RigthtCommics();
 
     // Cup stage, in the window's cell numbers. A piece moves only into an
-    // empty cell; Completed when the move finished the picture.
+    // empty cell; Completed when the move finished the picture. The window's
+    // view of the round makes the moves of the player.
     void dealPuzzle(std::int16_t nomer);
     bool isEmptyCell(int cell) const { return state_.CellPieces(cell) == 0; }
     game::MoveOutcome movePiece(int source, int target);
@@ -48,6 +49,8 @@ public:
     void markDone() { state_.TaskDone = true; }
 
     QString piecePath(int cell) const;
+    // The file of piece n of the story picture in play.
+    QString pieceFile(int piece) const;
     QString storyPicturePath(int picture) const;
     // The cup as far as the puzzles so far have drawn it.
     QString cupPath() const;

@@ -16,6 +16,30 @@ namespace toolkit {
 namespace {
 
 const QString kMimeType = QStringLiteral("application/x-zernita-drag");
+const QString kPieceType = QStringLiteral("application/x-zernita-piece");
+
+QByteArray encodePiece(const DataObject& data)
+{
+    return QByteArray::number(data.piece()) + ' ' + QByteArray::number(data.pieceCell());
+}
+
+// The piece as the drop reads it from the drag's data, beside the picture
+// the drag showed; a drag whose data holds no whole piece carries none.
+DataObject decodePiece(const QMimeData* mime, const DataObject& shown)
+{
+    DataObject data = shown;
+    if (!data.hasPiece())
+        return data;
+    const QList<QByteArray> parts = mime->data(kPieceType).split(' ');
+    bool pieceRead = false;
+    bool cellRead = false;
+    const int piece = parts.size() == 2 ? parts[0].toInt(&pieceRead) : 0;
+    const int cell = parts.size() == 2 ? parts[1].toInt(&cellRead) : -1;
+    data.clear();
+    if (pieceRead && cellRead && piece > 0)
+        data.setPiece(piece, cell, shown.picture());
+    return data;
+}
 
 DragArray::ReleaseScript& releaseScript()
 {
@@ -101,7 +125,7 @@ void DragArray::beginDrag(Cell* source)
         if (releaseScript()) {
             auto* target = qobject_cast<Cell*>(releaseScript()(source));
             if (target && target->dragArray() == this)
-                deliverDrop(target);
+                deliverDrop(target, session.data);
             releasedOnSource = target == source;
         } else {
             runRealDrag(source, session.data);
@@ -112,16 +136,6 @@ void DragArray::beginDrag(Cell* source)
     // without dragging; the drag it began has changed nothing.
     if (releasedOnSource && guard)
         guard->reportTap();
-}
-
-bool DragArray::place(Cell* source, Cell* target)
-{
-    return runMove(source,
-                   [&](Session&) {
-                       if (target && target->dragArray() == this)
-                           deliverDrop(target);
-                   })
-           == DropEffect::Move;
 }
 
 DropEffect DragArray::runMove(Cell* source, const std::function<void(Session&)>& release)
@@ -160,6 +174,8 @@ void DragArray::runRealDrag(Cell* source, const DataObject& data)
     auto* drag = new QDrag(source);
     auto* mime = new QMimeData;
     mime->setData(kMimeType, active_->token);
+    if (data.hasPiece())
+        mime->setData(kPieceType, encodePiece(data));
     drag->setMimeData(mime);
     const QPixmap image = dragImage(data, source);
     if (!image.isNull()) {
@@ -204,7 +220,7 @@ void DragArray::dropOn(Cell* target, QDropEvent* event)
         event->ignore();
         return;
     }
-    if (deliverDrop(target) == DropEffect::Move) {
+    if (deliverDrop(target, decodePiece(event->mimeData(), active_->data)) == DropEffect::Move) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -213,10 +229,10 @@ void DragArray::dropOn(Cell* target, QDropEvent* event)
     }
 }
 
-DropEffect DragArray::deliverDrop(Cell* target)
+DropEffect DragArray::deliverDrop(Cell* target, const DataObject& data)
 {
     DropEffect effect = DropEffect::None;
-    handlers_.drop(target->index(), active_->data, effect);
+    handlers_.drop(target->index(), data, effect);
     active_->droppedOnOwnCell = true;
     active_->effect = effect;
     return effect;

@@ -23,10 +23,21 @@ enum class DropEffect { None = 0, Move = 2 };
 // Clipboard formats a drag can carry.
 enum class ClipFormat { Text = 1, Bitmap = 8 };
 
-// What a drag carries: a picture, a text, or nothing.
+// What a drag carries: a picture, a text, or nothing; a puzzle's piece
+// carries its number and the index of the cell it comes from beside its
+// picture.
 class DataObject {
 public:
     void clear() { *this = DataObject(); }
+    void setPiece(int piece, int cell, const Artwork& picture)
+    {
+        setPicture(picture);
+        piece_ = piece;
+        pieceCell_ = cell;
+    }
+    bool hasPiece() const { return piece_ > 0; }
+    int piece() const { return piece_; }
+    int pieceCell() const { return pieceCell_; }
     void setPicture(const Artwork& picture)
     {
         picture_ = picture;
@@ -46,6 +57,8 @@ public:
 private:
     bool hasData_ = false;
     ClipFormat format_ = ClipFormat::Text;
+    int piece_ = 0;
+    int pieceCell_ = -1;
     Artwork picture_;
     QString text_;
 };
@@ -57,7 +70,11 @@ private:
 //
 // A drag let go on its own cell without the pointer moving past the system's
 // drag distance is a click: once the drag has completed, the source reports
-// a tap.
+// a tap. Keys and clicks make their moves without a drag.
+//
+// A piece travels in the drag's data under a type of its own,
+// application/x-zernita-piece ("piece cell"), and the drop reads it from
+// there.
 //
 // Drags never leave the array: a drop that did not come from this array is
 // refused, and a drag that ends anywhere but on one of its cells completes
@@ -80,10 +97,6 @@ public:
     void setUp(Cell* cell);
 
     void beginDrag(Cell* source);
-    // The move a drag from source to target makes, without the pointer: keys,
-    // clicks and the screen reader's press take this path, so they run the
-    // very handlers a drag runs. True when the target took the piece.
-    bool place(Cell* source, Cell* target);
 
     // Where the pointer is let go, for tests that cannot drive a real drag:
     // the returned widget receives the drop (nullptr: nowhere). An empty
@@ -102,7 +115,7 @@ private:
     DropEffect runMove(Cell* source, const std::function<void(Session&)>& release);
     static bool releasedWithoutMoving(const Cell* source, const QPoint& pressedAt);
     bool ownsDrag(const QDropEvent* event) const;
-    DropEffect deliverDrop(Cell* target);
+    DropEffect deliverDrop(Cell* target, const DataObject& data);
     void runRealDrag(Cell* source, const DataObject& data);
 
     Handlers handlers_;

@@ -1,11 +1,10 @@
-// The picture puzzle's state behind its window: the deal shown cell by cell,
-// the picture folders, the moves as the cells show them, and the assembled
-// view. The rules themselves are the game's board, tested on their own.
+// The picture puzzle's state behind its window, a round of the game: the
+// deal of the picture in play, the picture folders, the moves and the
+// assembled view. The rules themselves are the game's round, and what the
+// cells show of it the toolkit's view of a round, each tested on its own.
 #include "puzzle/BoardDoubles.h"
 
 #include <QtTest>
-
-#include <random>
 
 using namespace puzzle;
 using game::MoveOutcome;
@@ -30,7 +29,7 @@ QList<int> cellsOf(const PuzzleBoard& board)
 }
 
 struct Fixture {
-    Fixture() : board(cells, random) { board.setPictureDirs(kRoot); }
+    Fixture() : board(random) { board.setPictureDirs(kRoot); }
 
     void deal(const QList<int>& draws, std::int16_t nomer)
     {
@@ -38,25 +37,13 @@ struct Fixture {
         board.LoadZernitaPicture(nomer);
     }
 
-    FakeCells cells;
     ScriptedRandom random;
     PuzzleBoard board;
 };
 
-// A cell shows a picture exactly when it holds a piece, and that picture
-// is the piece's file in the folder of the picture in play.
-bool picturesMatchPieces(const FakeCells& cells, const PuzzleBoard& board, QString* problem)
+QList<int> sparesOf(const PuzzleBoard& board)
 {
-    for (int i = 0; i < kCells; ++i) {
-        const int piece = board.CellPieces()[i];
-        const QString expected = piece ? board.pieceFile(board.PictureNo, piece) : QString();
-        if (cells.shownFile(i) != expected) {
-            *problem
-                = QStringLiteral("cell %1 holds piece %2 but shows «%3»").arg(i).arg(piece).arg(cells.shownFile(i));
-            return false;
-        }
-    }
-    return true;
+    return QList<int>(board.CellPieces().begin() + kBoardCells, board.CellPieces().end());
 }
 
 }  // namespace
@@ -64,16 +51,15 @@ bool picturesMatchPieces(const FakeCells& cells, const PuzzleBoard& board, QStri
 class PuzzleBoardTest : public QObject {
     Q_OBJECT
 private slots:
-    void dealAndDisplayCallingOrder();
+    void dealKeepsThePictureNumber();
     void completeDealIsNotReported();
     void pictureFolders();
     void moves_data();
     void moves();
-    void assembledViewShowsEveryPieceButNotTheExample();
-    void longRandomSessionKeepsThePicturesOnThePieces();
+    void assembledViewKeepsThePicture();
 };
 
-void PuzzleBoardTest::dealAndDisplayCallingOrder()
+void PuzzleBoardTest::dealKeepsThePictureNumber()
 {
     Fixture f;
     std::int16_t nomer = 6;
@@ -83,21 +69,10 @@ void PuzzleBoardTest::dealAndDisplayCallingOrder()
     QCOMPARE(nomer, 6);
     QCOMPARE(f.board.PictureNo, 6);
     QCOMPARE(f.random.reseeds, 1);
-    const QString folder = f.board.PictureDirs[6];
-    QStringList expected;
-    for (int i = 0; i < kCells; ++i) {
-        if (i < kBoardCells)
-            expected << QStringLiteral("load %1 %2%3.jpg").arg(i).arg(folder).arg(i < 34 ? 34 - i : 35);
-        if (i == 0)
-            expected << QStringLiteral("example ") + folder + QStringLiteral("0.jpg");
-        if (i >= kBoardCells)
-            expected << QStringLiteral("clear %1").arg(i);
-        expected << QStringLiteral("setup %1").arg(i);
-    }
-    QCOMPARE(f.cells.log, expected);
-    QString problem;
-    QVERIFY2(picturesMatchPieces(f.cells, f.board, &problem), qPrintable(problem));
+    QCOMPARE(cellsOf(f.board), range(34, 1) << 35);
+    QCOMPARE(sparesOf(f.board), QList<int>(kSpareCells, 0));
     QVERIFY(!f.board.AllRight);
+    QCOMPARE(f.board.pieceFile(f.board.PictureNo, 35), f.board.PictureDirs[6] + QStringLiteral("35.jpg"));
 }
 
 // A deal that comes out complete sets AllRight, and the first move after it
@@ -108,9 +83,9 @@ void PuzzleBoardTest::completeDealIsNotReported()
     f.deal(range(1, 34) << 20, 1);
     QVERIFY(f.board.AllRight);
     QCOMPARE(cellsOf(f.board), range(1, 35));
-    QCOMPARE(f.board.movePiece(20, 40), MoveOutcome::Moved);
+    QCOMPARE(f.board.move(20, 40), MoveOutcome::Moved);
     QVERIFY(!f.board.AllRight);
-    QCOMPARE(f.board.movePiece(40, 20), MoveOutcome::Completed);
+    QCOMPARE(f.board.move(40, 20), MoveOutcome::Completed);
     QVERIFY(f.board.AllRight);
 }
 
@@ -155,88 +130,36 @@ void PuzzleBoardTest::moves()
 
     Fixture f;
     f.deal(range(1, 34) << 1, 4);
-    QCOMPARE(f.board.movePiece(34, 36), MoveOutcome::Moved);
+    QCOMPARE(f.board.move(34, 36), MoveOutcome::Moved);
     const auto before = f.board.CellPieces();
-    const QString fromFile = f.cells.shownFile(from);
-    f.cells.log.clear();
 
-    QCOMPARE(f.board.movePiece(from, to), outcome);
-    QString problem;
-    QVERIFY2(picturesMatchPieces(f.cells, f.board, &problem), qPrintable(problem));
+    QCOMPARE(f.board.move(from, to), outcome);
     QCOMPARE(f.board.AllRight, outcome == MoveOutcome::Completed);
     if (outcome == MoveOutcome::Refused) {
         QVERIFY(f.board.CellPieces() == before);
-        QVERIFY(f.cells.log.isEmpty());
         return;
     }
-    // The picture itself travels: no file is read for a move.
-    QCOMPARE(f.cells.log, QStringList{QStringLiteral("move %1 %2").arg(from).arg(to)});
-    QCOMPARE(f.cells.shownFile(to), fromFile);
     QCOMPARE(f.board.CellPieces()[std::size_t(to)], before[std::size_t(from)]);
     QCOMPARE(f.board.CellPieces()[std::size_t(from)], 0);
 }
 
-void PuzzleBoardTest::assembledViewShowsEveryPieceButNotTheExample()
+void PuzzleBoardTest::assembledViewKeepsThePicture()
 {
     Fixture f;
     f.deal(QList<int>(35, 7), 2);
-    f.board.movePiece(0, 35);
-    f.board.movePiece(1, 36);
-    f.board.movePiece(35, 1);
-    f.cells.log.clear();
+    f.board.move(0, 35);
+    f.board.move(1, 36);
+    f.board.move(35, 1);
 
     for (int time = 1; time <= 2; ++time) {
         f.board.AssembledView();
         QVERIFY(f.board.AllRight);
         QCOMPARE(cellsOf(f.board), range(1, 35));
-        QString problem;
-        QVERIFY2(picturesMatchPieces(f.cells, f.board, &problem), qPrintable(problem));
+        QCOMPARE(sparesOf(f.board), QList<int>(kSpareCells, 0));
     }
-    // Shown cell by cell, each set up for moves, with no example in between
-    // and no new deal.
-    QCOMPARE(f.cells.log.filter(QStringLiteral("example")).size(), 0);
-    QCOMPARE(f.cells.log.filter(QStringLiteral("setup")).size(), 2 * kCells);
-    QCOMPARE(f.cells.exampleLoads, 1);
+    // No new deal, and the same picture.
     QCOMPARE(f.random.reseeds, 1);
     QCOMPARE(f.board.PictureNo, 2);
-}
-
-// Thousands of moves, legal and not, with the occasional new deal, assembled
-// view and change of picture: after every step the cells show exactly the
-// pieces the board holds, and the example the picture in play.
-void PuzzleBoardTest::longRandomSessionKeepsThePicturesOnThePieces()
-{
-    Fixture f;
-    f.random = ScriptedRandom(1);  // every deal after the first is free
-    std::mt19937 engine(77);
-    auto number = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(engine); };
-
-    f.deal(QList<int>(35, 7), 0);
-    int completed = 0;
-    for (int step = 0; step < 5000; ++step) {
-        const int kind = number(0, 99);
-        if (kind < 1) {
-            std::int16_t picture = std::int16_t(number(0, kPictures - 1));
-            f.board.LoadZernitaPicture(picture);
-        } else if (kind < 2) {
-            f.board.AssembledView();
-        } else {
-            int from = number(0, kCells - 1);
-            int to = number(0, kCells - 1);
-            // Half the moves take a piece home when its home is free.
-            const int piece = f.board.CellPieces()[std::size_t(from)];
-            if (kind < 50 && piece && f.board.isEmpty(piece - 1))
-                to = piece - 1;
-            completed += f.board.movePiece(from, to) == MoveOutcome::Completed ? 1 : 0;
-        }
-        QString problem;
-        QVERIFY2(picturesMatchPieces(f.cells, f.board, &problem),
-                 qPrintable(QStringLiteral("step %1: ").arg(step) + problem));
-        QCOMPARE(f.cells.example(), f.board.pieceFile(f.board.PictureNo, 0));
-        QCOMPARE(f.board.AllRight, f.board.isComplete());
-    }
-    qInfo("moves that completed the picture: %d", completed);
-    QVERIFY(completed > 0);
 }
 
 QTEST_MAIN(PuzzleBoardTest)
