@@ -88,6 +88,12 @@ bool Desktop::launch(const QString& program, const QStringList& arguments)
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:/nonexistent/zernita-test/speechd.sock"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-test/settings"));
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-test/settings"));
+    // libxkbcommon-x11 passes strndup() key names that end at their length,
+    // not at a NUL, as strndup allows; the sanitizers' strict string checks
+    // take that for an overflow, so the programs on a display go without.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     env.insert(environment_);
     program_.setProcessEnvironment(env);
     program_.setProgram(program);

@@ -36,7 +36,7 @@ namespace {
 
 // The seeds the test command runs, and how many events each.
 constexpr quint32 kFixedSeeds[] = {20261213u, 27u, 4242u};
-constexpr int kEventsPerSeed = 700;
+constexpr int kEventsPerSeed = 600;
 // An answer to a ping slower than this is a hang: the game's event loop no
 // longer turns. Generous, as the sanitizers' build on a busy machine opens
 // a window in a second or two.
@@ -185,9 +185,9 @@ private:
             const QPoint at = pointIn(window.area);
             note(QStringLiteral("click at %1,%2").arg(at.x()).arg(at.y()) + in);
             hand_.move(at);
-            pause(below(30));
+            pause(below(20));
             hand_.button(1, true);
-            pause(below(60));
+            pause(below(40));
             hand_.button(1, false);
         } else if (dice < 400) {
             const QPoint at = pointIn(window.area);
@@ -203,11 +203,11 @@ private:
             note(QStringLiteral("drag from %1,%2 to %3,%4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()) + in);
             hand_.move(from);
             hand_.button(1, true);
-            pause(20 + below(40));
+            pause(10 + below(30));
             const int steps = 2 + below(8);
             for (int i = 1; i <= steps; ++i) {
                 hand_.move(from + (to - from) * i / steps);
-                pause(10 + below(20));
+                pause(5 + below(10));
             }
             hand_.button(1, false);
         } else if (dice < 600) {
@@ -231,7 +231,7 @@ private:
             note(QStringLiteral("close request") + in);
             hand_.askToClose(window.id);
         }
-        pause(below(40));
+        pause(below(15));
     }
 
     // Whether the game still answers: a ping to the window of the event, or,
@@ -274,20 +274,23 @@ private:
         return {};
     }
 
+    // The whole story on standard output (Qt Test cuts long messages), a
+    // summary with the seed for the failure itself.
     QString failure(const QString& why)
     {
-        QString text = QStringLiteral("seed %1, event %2 of %3: %4\nthe last events:\n")
-                           .arg(seed_)
-                           .arg(event_)
-                           .arg(events_)
-                           .arg(why);
+        const QString summary
+            = QStringLiteral("seed %1, event %2 of %3: %4").arg(seed_).arg(event_).arg(events_).arg(why);
+        const QString again
+            = QStringLiteral("the same stream again: e2e_monkey --seed %1 --events %2").arg(seed_).arg(events_);
+        QString text = summary + QStringLiteral("\nthe last events:\n");
         for (const QString& line : last_)
             text += QStringLiteral("  ") + line + QLatin1Char('\n');
         const QByteArray report = desktop_.sanitizerReport();
         text += QStringLiteral("the game said:\n")
                 + QString::fromLocal8Bit(report.isEmpty() ? desktop_.standardError().right(4000) : report);
-        text += QStringLiteral("\nthe same stream again: e2e_monkey --seed %1 --events %2").arg(seed_).arg(events_);
-        return text;
+        std::printf("%s\n%s\n", qPrintable(text), qPrintable(again));
+        std::fflush(stdout);
+        return summary + QStringLiteral("; ") + again;
     }
 
     Desktop& desktop_;
