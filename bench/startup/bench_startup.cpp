@@ -2,8 +2,9 @@
 // against a bare Qt program: the time from launching the executable to its
 // window being mapped on a private full-HD X server, seen through
 // the MapNotify event itself, and the resident memory once it sits idle. The
-// game is timed with a speech service that answers and with none, and full
-// screen.
+// game is timed with a speech service that answers and with none, full
+// screen, and in classroom mode: from the option, from a school's locked
+// settings file, and straight on a picture.
 //
 //   bench_startup [runs] [another build's zernita, to compare with]
 #include "assets/AssetPaths.h"
@@ -13,6 +14,7 @@
 #include "voice/SpeechRecorder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +56,8 @@ bool waitForMap(Display* display, int timeoutMs)
     return false;
 }
 
-Run measure(const QString& display, const QString& program, const QString& speech, const QStringList& arguments)
+Run measure(const QString& display, const QString& program, const QString& speech, const QStringList& arguments,
+            const QString& school)
 {
     Run run;
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
@@ -70,7 +73,8 @@ Run measure(const QString& display, const QString& program, const QString& speec
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), speech);
     // This machine's settings must not choose for the runs.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-bench"));
-    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-bench"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"),
+               school.isEmpty() ? QStringLiteral("/nonexistent/zernita-bench") : school);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -101,16 +105,19 @@ double lookupMicros(const QString& game)
 }
 
 struct Program {
-    Program(const char* label, const QString& path, const QString& speech, const QStringList& arguments = {})
+    Program(const char* label, const QString& path, const QString& speech, const QStringList& arguments = {},
+            const QString& school = {})
         : label(label),
           path(path),
           speech(speech),
-          arguments(arguments)
+          arguments(arguments),
+          school(school)
     {}
     const char* label;
     QString path;
     QString speech;  // where the game finds its speech service
     QStringList arguments;
+    QString school;  // a folder of $XDG_CONFIG_DIRS, or none
     std::vector<double> map, mem;
 };
 
@@ -132,13 +139,29 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString noService = QStringLiteral("unix_socket:/nonexistent/speechd.sock");
+    // A school's file that locks classroom mode, as the package's example does.
+    QTemporaryDir school;
+    QDir(school.path()).mkpath(QStringLiteral("zernita"));
+    QFile locked(school.filePath(QStringLiteral("zernita/zernita.conf")));
+    if (!locked.open(QIODevice::WriteOnly)
+        || locked.write("[General]\nkiosk[$i]=true\nfullScreen[$i]=true\nvoice=true\n") < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(locked.fileName()));
+        return 1;
+    }
+    locked.close();
     const UnpackedPackage package;
     const QString packaged = package.isReady() ? package.game() : QString();
     std::vector<Program> programs
         = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
            {"zernita menu", Desktop::gameExecutable(), noService},
            {"  with speech", Desktop::gameExecutable(), service.address()},
-           {"  full screen", Desktop::gameExecutable(), noService, {QStringLiteral("--full-screen")}}};
+           {"  full screen", Desktop::gameExecutable(), noService, {QStringLiteral("--full-screen")}},
+           {"  classroom", Desktop::gameExecutable(), noService, {QStringLiteral("--kiosk")}},
+           {"  school's lock", Desktop::gameExecutable(), noService, {}, school.path()},
+           {"  on a picture",
+            Desktop::gameExecutable(),
+            noService,
+            {QStringLiteral("--kiosk"), QStringLiteral("--picture"), QStringLiteral("1")}}};
     if (packaged.isEmpty())
         std::printf("%s: the installed game is not measured\n", qPrintable(package.problem()));
     else
@@ -148,10 +171,11 @@ int main(int argc, char* argv[])
         programs.push_back({"the other build", QString::fromLocal8Bit(argv[2]), noService});
 
     for (const Program& program : programs)
-        measure(desktop.display(), program.path, program.speech, program.arguments);  // warm the disk cache for each
+        measure(desktop.display(), program.path, program.speech, program.arguments,
+                program.school);  // warm the disk cache for each
     for (int i = 0; i < runs; ++i) {
         for (Program& program : programs) {
-            const Run run = measure(desktop.display(), program.path, program.speech, program.arguments);
+            const Run run = measure(desktop.display(), program.path, program.speech, program.arguments, program.school);
             if (run.mapMs < 0) {
                 std::fprintf(stderr, "%s never mapped a window\n", qPrintable(program.path));
                 return 1;

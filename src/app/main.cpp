@@ -80,6 +80,7 @@ int main(int argc, char* argv[])
     toolkit::ScreenMode::current().setClassroom(start.classroom);
     toolkit::ScreenMode::current().listenToKeys();
     LeaveChord chord;
+    QObject::connect(&chord, &LeaveChord::leave, [] { QCoreApplication::exit(0); });
     if (start.classroom)
         chord.listen();
 
