@@ -12,7 +12,7 @@ packages=(
     gstreamer1.0-plugins-good fonts-sil-andika
     xvfb xdotool imagemagick x11-utils
     at-spi2-core python3-pyatspi dbus qt6-translations-l10n
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     dpkg-dev lintian desktop-file-utils appstream
 )
 # A sound server for the playback tests; its recommends would pull in a desktop.

@@ -20,6 +20,13 @@ report_skips() {
 }
 scripts/check-layers.sh  # an include against the order of the layers fails before any build
 scripts/setup.sh
+# Every source in the project's own format (.clang-format); the generated
+# file's template holds placeholders that are not C++ yet.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# The tests start buses and services that write into the user's settings
+# database; each gets a home of its own, and the user's is left as it was.
+dconf_database=${XDG_CONFIG_HOME:-$HOME/.config}/dconf/user
+dconf_before=$(sha256sum "$dconf_database" 2>/dev/null || echo "no $dconf_database")
 # The benchmarks are built, never run, so that they keep compiling.
 cmake -S . -B build -DZERNITA_BENCHMARKS=ON >/dev/null
 cmake --build build
@@ -50,3 +57,8 @@ report_skips build
 # The unit and window tests again under the address and undefined-behaviour
 # sanitizers, then short fuzzing runs of the file readers.
 scripts/sanitize.sh
+
+if [ "$(sha256sum "$dconf_database" 2>/dev/null || echo "no $dconf_database")" != "$dconf_before" ]; then
+    echo "== the tests changed the user's settings database $dconf_database" >&2
+    exit 1
+fi

@@ -152,13 +152,21 @@ void VoiceEndToEndTest::keepsQuietWhileAScreenReaderRuns()
     // A session bus of the test's own, where the accessibility bus says a
     // screen reader runs.
     QProcess bus;
+    // The accessibility bus it starts writes the switch into the user's
+    // settings database; a home of the test's own keeps a developer's desktop
+    // from starting a screen reader at the next login.
+    QTemporaryDir home;
+    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+    busEnvironment.insert(QStringLiteral("HOME"), home.path());
+    busEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    bus.setProcessEnvironment(busEnvironment);
     bus.start(QStringLiteral("dbus-daemon"),
               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QVERIFY2(bus.waitForStarted(5000) && bus.waitForReadyRead(10000), "dbus-daemon did not start");
     const QString address = QString::fromUtf8(bus.readLine().trimmed());
     const auto setScreenReader = [&](bool running) {
         QProcess send;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = busEnvironment;
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         send.setProcessEnvironment(env);
         send.start(
