@@ -280,6 +280,12 @@ void Form::unload()
     FormWindow* window = window_;
     window_ = nullptr;
     controls_.clear();
+    // Input already on its way (a double tap's second tap, a move) still
+    // reaches the widgets until they are deleted; their handlers would ask
+    // the unloaded form for controls it no longer has.
+    QObject::disconnect(window, nullptr, this, nullptr);
+    for (QObject* child : window->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     window->hide();
     // Deleted when control returns to the event loop, so a handler of this
     // window that is still on the stack finishes on live widgets.

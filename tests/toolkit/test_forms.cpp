@@ -73,6 +73,7 @@ private slots:
     void loadBuildsTheDesignThenRunsTheLoadHandler();
     void variablesSurviveAnUnloadWhileControlsComeBackAsDesigned();
     void aHandlerMayUnloadItsOwnWindow();
+    void lateInputToAnUnloadedWindowReachesItsFormNoMore();
     void closingFromTheTitleBarUnloads();
     void programEndsWhenNoWindowIsLoaded();
     void aWindowOpensCentred();
@@ -181,6 +182,28 @@ void FormsTest::aHandlerMayUnloadItsOwnWindow()
     // For a moment no window was loaded; the program must not end for that.
     QCOMPARE(ends_, 0);
     QVERIFY(!oldWindow);
+}
+
+// A double tap on a menu button: the first tap opens the next window and
+// unloads the menu, whose widgets live on until the event loop turns; the
+// second reached the menu's handler, which asked for a control of the
+// unloaded window and ended the game (the monkey's seed 4242).
+void FormsTest::lateInputToAnUnloadedWindowReachesItsFormNoMore()
+{
+    SampleForm& first = form(QStringLiteral("first"));
+    first.load();
+    first.show();
+    int clicks = 0;
+    first.onClick = [&] {
+        ++clicks;
+        first.unload();
+    };
+    QPointer<QPushButton> go = first.button(QStringLiteral("go"));
+    go->click();
+    QCOMPARE(clicks, 1);
+    QVERIFY(go);
+    go->click();
+    QCOMPARE(clicks, 1);
 }
 
 void FormsTest::closingFromTheTitleBarUnloads()
