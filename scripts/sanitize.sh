@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the unit and window tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/, with the compiler of the main
-# build, and runs them; the end-to-end tests and the benchmarks stay out.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/, with the compiler of the main build, and runs the unit and
+# window tests and the start-and-close stress, then a few end-to-end tests
+# against this build's own zernita and zernita-pictures: the real start-up,
+# windows, drags, keys, speech and sound, and the seeded monkey, with leaks
+# checked as each program ends. The benchmarks are built, not run.
 # When clang is installed it then builds the fuzzing targets in build-fuzz/
 # and gives each a short run over its seeds in tests/fuzz/<target>/corpus/.
 # (Only the readers are built with clang: the content generator draws the
@@ -73,6 +76,19 @@ if ! $only_fuzz; then
     skipped=$(sed -n 's/^Totals: .*, \([0-9]*\) skipped,.*/\1/p' "$asan_dir/Testing/Temporary/LastTest.log" \
         | awk '{ n += $1 } END { print n + 0 }')
     echo "== $skipped test functions skipped in $asan_dir/"
+
+    # The real programs: these end-to-end tests start the game of this build
+    # (Xvfb, the test command's sound server, a speech service of their own),
+    # and a sanitizer's report on its standard error fails them
+    # (tests/e2e/Desktop.h). A few, for the time they take: full screen with
+    # its scaled boxes and drags, the voice, and the seeded monkey over every
+    # window and box (the stress above has started and closed the game).
+    ctest --test-dir "$asan_dir" -L e2e -R '^(e2e_full_screen|e2e_voice|e2e_monkey)$' \
+        --output-on-failure --timeout 900
+    grep -E '^seed [0-9]+: ' "$asan_dir/Testing/Temporary/LastTest.log" | sed 's/^/   monkey: /' || true
+    skipped=$(sed -n 's/^Totals: .*, \([0-9]*\) skipped,.*/\1/p' "$asan_dir/Testing/Temporary/LastTest.log" \
+        | awk '{ n += $1 } END { print n + 0 }')
+    echo "== $skipped end-to-end test functions skipped in $asan_dir/"
 fi
 
 command -v clang++ >/dev/null || { echo "== no clang: the fuzzing targets are skipped"; exit 0; }
