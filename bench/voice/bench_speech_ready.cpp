@@ -10,8 +10,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -55,6 +59,28 @@ double listAllVoicesMs(const QString& socketPath)
     return -1;
 }
 
+// From start to ready when the service is not running and the client starts
+// the desktop's own, in a runtime folder of its own; the service is ended after.
+double readyWhenStartedMs()
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qunsetenv("SPEECHD_ADDRESS");
+    QElapsedTimer timer;
+    timer.start();
+    double ms = -1;
+    {
+        toolkit::SystemSpeech speech;
+        speech.start();
+        if (spinUntil([&] { return speech.isReady(); }))
+            ms = timer.nsecsElapsed() / 1e6;
+    }
+    QFile pidFile(runtime.filePath(QStringLiteral("speech-dispatcher/pid/speech-dispatcher.pid")));
+    if (pidFile.open(QIODevice::ReadOnly))
+        ::kill(pidFile.readAll().trimmed().toInt(), SIGTERM);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -88,11 +114,18 @@ int main(int argc, char* argv[])
                 heardMs.push_back((u.receivedNs - started) / 1e6);
         listMs.push_back(listAllVoicesMs(service.address().section(QLatin1Char(':'), 1)));
     }
+    std::vector<double> startedMs;
+    for (int i = 0; i < std::min(runs, 5); ++i)
+        startedMs.push_back(readyWhenStartedMs());
+    const Figures started = figures(startedMs);
     const Figures ready = figures(readyMs), heard = figures(heardMs), list = figures(listMs);
     std::printf("speech client start -> ready (ms), %d runs, espeak-ng's voices installed\n", runs);
     std::printf("  median %7.1f   worst %7.1f\n", ready.median, ready.worst);
     std::printf("start -> the first text received by the service (ms)\n");
     std::printf("  median %7.1f   worst %7.1f\n", heard.median, heard.worst);
+    std::printf("start -> ready when the client starts the desktop's service itself (ms), %zu runs\n",
+                startedMs.size());
+    std::printf("  median %7.1f   worst %7.1f\n", started.median, started.worst);
     std::printf("the full voice list over the socket, never waited for by the game (ms)\n");
     std::printf("  median %7.1f   worst %7.1f\n", list.median, list.worst);
     return 0;
