@@ -5,6 +5,9 @@
 #include "toolkit/Controls.h"
 #include "toolkit/DragDrop.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace toolkit {
 
 RoundView::RoundView(game::Round& round, Setup setup, QWidget* window)
