@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -150,6 +151,24 @@ void touchDrag(QPointingDevice* panel, QWidget* from, QWidget* to, bool* done)
     QTest::touchEvent(window, panel).press(0, start, window);
 }
 
+// What a drop on a widget brought under the piece's own type.
+class PieceDropSpy : public QObject {
+public:
+    explicit PieceDropSpy(QWidget* target) { target->installEventFilter(this); }
+    QByteArray carried;
+    int drops = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Drop) {
+            ++drops;
+            carried = static_cast<QDropEvent*>(event)->mimeData()->data(QStringLiteral("application/x-zernita-piece"));
+        }
+        return false;
+    }
+};
+
 // The design's window made as large as a full-HD screen.
 void showFullHd(ZernitaForm& z)
 {
@@ -187,6 +206,7 @@ private slots:
     void handCursorOverTheChoicePicturesOnly();
     void leftDragMovesAPiece();
     void realPointerDragMovesAPieceAndBack();
+    void aRealDragCarriesThePieceNumber();
     void otherButtonsStartNoDrag_data();
     void otherButtonsStartNoDrag();
     void letGoAnywhereButAnEmptyCellChangesNothing_data();
@@ -479,6 +499,19 @@ void ZernitaWindowTest::realPointerDragMovesAPieceAndBack()
     QCOMPARE(z.board().CellPieces()[41], 0);
     QString problem;
     QVERIFY2(showsTheBoard(z, &problem), qPrintable(problem));
+}
+
+// A real drag carries the piece's number and its cell ("piece cell") in a
+// type of its own, and the drop makes its move from them.
+void ZernitaWindowTest::aRealDragCarriesThePieceNumber()
+{
+    ZernitaForm& z = openBoard(0, QList<int>(35, 7));
+    PieceDropSpy spy(p1(z, 41));
+    dragWithMouse(p1(z, 12), p1(z, 41));
+    QCOMPARE(spy.drops, 1);
+    QCOMPARE(spy.carried, QByteArray("13 12"));
+    QCOMPARE(z.board().CellPieces()[41], 13);
+    QCOMPARE(z.board().CellPieces()[12], 0);
 }
 
 void ZernitaWindowTest::otherButtonsStartNoDrag_data()
