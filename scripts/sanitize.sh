@@ -62,7 +62,13 @@ configure() {
     echo "$wanted" >"$stamp"
 }
 
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+# intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook
+# takes a thread-local block that happens to start at a certain offset in a
+# page for an old glibc's header, and the leak checker's tracer then dies with
+# "Tracer caught signal 11" as the program ends (seen at the game's exit under
+# the monkey, seed 27). Without the hook the checker does not look into the
+# thread-local blocks of libraries loaded at run time.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 

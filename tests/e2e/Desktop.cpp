@@ -88,12 +88,15 @@ bool Desktop::launch(const QString& program, const QStringList& arguments)
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:/nonexistent/zernita-test/speechd.sock"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-test/settings"));
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-test/settings"));
+    // For a game built with the sanitizers (ignored by any other program):
     // libxkbcommon-x11 passes strndup() key names that end at their length,
-    // not at a NUL, as strndup allows; the sanitizers' strict string checks
-    // take that for an overflow, so the programs on a display go without.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    // not at a NUL, as strndup allows, which the strict string checks take
+    // for an overflow; and the runtime's __tls_get_addr hook (GCC 13 and
+    // older) misreads some thread-local blocks, so that the leak checker's
+    // tracer dies at the program's exit (scripts/sanitize.sh says more).
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? QString() : QStringLiteral(":"))
+                                                   + QStringLiteral("strict_string_checks=0:intercept_tls_get_addr=0"));
     env.insert(environment_);
     program_.setProcessEnvironment(env);
     program_.setProgram(program);
