@@ -89,7 +89,9 @@ void Voice::repeat()
 
 void Voice::setOn(bool on)
 {
-    settings::setFlag(settings::kVoice, on);
+    // A school that locked the voice decides it for every run, M included.
+    if (!settings::setFlag(settings::kVoice, on))
+        return;
     if (on == on_)
         return;
     if (speaker_ && !on)

@@ -80,6 +80,7 @@ private slots:
     void aQuickPassSaysNothingARestSaysTheCaptionOnce();
     void theFocusRestingSaysItsCaption();
     void f1RepeatsAndMTurnsTheVoiceOffAndOnForTheNextRun();
+    void aLockedVoiceStaysAsTheSchoolSetIt();
     void aScreenReaderKeepsTheGameQuiet();
     void theLastWordsBeforeTheServiceAnswersAreSaidWhenItDoes();
     void theSettingFallsBackOnTheSchoolsThenTheGamesDefault_data();
@@ -160,6 +161,28 @@ void VoiceTest::f1RepeatsAndMTurnsTheVoiceOffAndOnForTheNextRun()
     // A key with Ctrl is somebody else's.
     QTest::keyClick(captions.buttons[0], Qt::Key_M, Qt::ControlModifier);
     QVERIFY(voice.isOn());
+}
+
+void VoiceTest::aLockedVoiceStaysAsTheSchoolSetIt()
+{
+    const QString school = config_->path() + QStringLiteral("/locked");
+    QVERIFY(QDir().mkpath(school + QStringLiteral("/zernita")));
+    QFile file(school + QStringLiteral("/zernita/zernita.conf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nvoice[$i]=false\n");
+    file.close();
+    const QByteArray before = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", school.toLocal8Bit());
+    {
+        RecordingSpeaker speaker;
+        Voice voice(false);
+        voice.setSpeaker(&speaker);
+        Captions captions(voice);
+        QTest::keyClick(captions.buttons[0], Qt::Key_M);
+        QVERIFY(!voice.isOn());
+        QVERIFY(speaker.said.isEmpty());
+    }
+    qputenv("XDG_CONFIG_DIRS", before);
 }
 
 void VoiceTest::aScreenReaderKeepsTheGameQuiet()
