@@ -27,8 +27,9 @@ git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 # database; each gets a home of its own, and the user's is left as it was.
 dconf_database=${XDG_CONFIG_HOME:-$HOME/.config}/dconf/user
 dconf_before=$(sha256sum "$dconf_database" 2>/dev/null || echo "no $dconf_database")
-# The benchmarks are built, never run, so that they keep compiling.
-cmake -S . -B build -DZERNITA_BENCHMARKS=ON >/dev/null
+# The benchmarks are built, never run, so that they keep compiling; a
+# warning is an error here, so that none is left for the next one to read.
+cmake -S . -B build -DZERNITA_BENCHMARKS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build
 
 # Ninja orders some steps on its own that other generators need spelled out:
