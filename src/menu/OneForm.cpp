@@ -161,7 +161,5 @@ void OneForm::showButtonsAfterMoveOver(int place)
 void OneForm::openInstead(const QString& windowName)
 {
     unload();
-    Form& next = FormSet::current().named(windowName);
-    next.load();
-    next.show();
+    emit openRequested(windowName);
 }

@@ -194,9 +194,7 @@ void ZernitaForm::onLoad()
 void ZernitaForm::onUnload()
 {
     hide();
-    Form& menu = FormSet::current().named(windows::kOneForm);
-    menu.load();
-    menu.show();
+    emit openRequested(windows::kOneForm);
 }
 
 void ZernitaForm::showChoiceScreen()

@@ -205,9 +205,7 @@ void CommicsForm::onUnload()
     soundControl()->setCommand(QStringLiteral("stop"));
     soundControl()->setCommand(QStringLiteral("close"));
     // The task window does not hide itself here; its unloading takes it away.
-    Form& menu = FormSet::current().named(windows::kOneForm);
-    menu.load();
-    menu.show();
+    emit openRequested(windows::kOneForm);
 }
 
 void CommicsForm::ResetButton_Click()

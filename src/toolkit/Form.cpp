@@ -344,27 +344,14 @@ QGroupBox* Form::frame(const QString& name, int index) const
     return typed<QGroupBox>(name, index);
 }
 
-namespace {
-FormSet* g_current = nullptr;
-}
-
-FormSet::FormSet() : checker_(std::make_unique<QObject>()), previous_(g_current)
+FormSet::FormSet() : checker_(std::make_unique<QObject>())
 {
-    g_current = this;
     onLastUnloaded_ = [] { QCoreApplication::exit(0); };
 }
 
 FormSet::~FormSet()
 {
     forms_.clear();
-    g_current = previous_;
-}
-
-FormSet& FormSet::current()
-{
-    if (!g_current)
-        fail(QStringLiteral("Окна программы ещё не созданы."));
-    return *g_current;
 }
 
 void FormSet::define(const QString& name, std::function<std::unique_ptr<Form>()> make)
@@ -382,6 +369,11 @@ Form& FormSet::named(const QString& name)
         fail(QStringLiteral("Нет окна с именем %1.").arg(name));
     std::unique_ptr<Form> form = maker->second();
     form->setFormSet(this);
+    QObject::connect(form.get(), &Form::openRequested, form.get(), [this](const QString& windowName) {
+        Form& next = named(windowName);
+        next.load();
+        next.show();
+    });
     Form& ref = *form;
     forms_.emplace(name, std::move(form));
     return ref;

@@ -101,6 +101,11 @@ public:
 
     void setFormSet(FormSet* set) { set_ = set; }
 
+signals:
+    // The window wants another one opened in its place; whoever made the
+    // windows knows them by name and opens it.
+    void openRequested(const QString& windowName);
+
 protected:
     virtual FormDesign design() const = 0;
     // Connects the control events to the window's handlers; runs after the
@@ -129,8 +134,9 @@ private:
     FormSet* set_ = nullptr;
 };
 
-// The program's windows by name, each created on first use. The program ends
-// when the last loaded window is unloaded.
+// The program's windows by name, each created on first use; a window that
+// asks for another one gets it loaded and shown. The program ends when the
+// last loaded window is unloaded.
 class FormSet {
 public:
     FormSet();
@@ -153,9 +159,6 @@ public:
     // status 0. Tests record it instead.
     void setOnLastUnloaded(std::function<void()> action) { onLastUnloaded_ = std::move(action); }
 
-    // The set of the running program, for the windows' navigation.
-    static FormSet& current();
-
 private:
     friend class Form;
     void formUnloaded();
@@ -165,7 +168,6 @@ private:
     std::function<void()> onLastUnloaded_;
     // Carries the deferred end-of-program check; gone with the set.
     std::unique_ptr<QObject> checker_;
-    FormSet* previous_;
 };
 
 }  // namespace toolkit

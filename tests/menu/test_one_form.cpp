@@ -44,9 +44,7 @@ protected:
     void onUnload() override
     {
         hide();
-        Form& menu = FormSet::current().named(windows::kOneForm);
-        menu.load();
-        menu.show();
+        emit openRequested(windows::kOneForm);
     }
 };
 
