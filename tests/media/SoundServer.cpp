@@ -47,17 +47,34 @@ QString soundServerProblem()
     return {};
 }
 
-QList<int> streamsOfThisProcess()
+namespace {
+
+// The server's streams of this process; only those it still plays when
+// onlySounding is set, leaving out the corked (paused) ones.
+QList<int> ownStreams(bool onlySounding)
 {
     const QString listing = QString::fromUtf8(ask({QStringLiteral("list"), QStringLiteral("sink-inputs")}));
     const QString ownId = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
     static const QRegularExpression streamStart(QStringLiteral("^Sink Input #"), QRegularExpression::MultilineOption);
+    static const QRegularExpression corked(QStringLiteral("^\\s*Corked: yes$"), QRegularExpression::MultilineOption);
     QList<int> streams;
     for (const QString& block : listing.split(streamStart, Qt::SkipEmptyParts)) {
-        if (block.contains(ownId))
+        if (block.contains(ownId) && !(onlySounding && block.contains(corked)))
             streams.append(block.section(QLatin1Char('\n'), 0, 0).toInt());
     }
     return streams;
+}
+
+}  // namespace
+
+QList<int> streamsOfThisProcess()
+{
+    return ownStreams(false);
+}
+
+QList<int> soundingStreamsOfThisProcess()
+{
+    return ownStreams(true);
 }
 
 namespace {

@@ -13,6 +13,10 @@ QString soundServerProblem();
 // The server's indexes of the streams this process is playing.
 QList<int> streamsOfThisProcess();
 
+// Those of them the server is playing: a paused song's stream is corked
+// there, and a stopped or closed one is gone.
+QList<int> soundingStreamsOfThisProcess();
+
 // Raw mono 16-bit samples at kToneRate of one stream, over the given time.
 QByteArray recordStream(int index, int milliseconds);
 

@@ -60,6 +60,17 @@ bool playedFor(const MediaControl& control, qint64 milliseconds)
     return QTest::qWaitFor([&] { return control.isPlaying() && control.position() >= milliseconds; }, 10000);
 }
 
+// Plays a second song beside whatever the test holds until it has sounded for
+// the given time: by then the sound system and the event loop have run on for
+// that long, and a halted song that was going to move, or a late report that
+// was going to come, would have.
+bool soundPlayedBeside(const QString& song, qint64 milliseconds)
+{
+    MediaControl witness;
+    startSong(witness, song);
+    return playedFor(witness, milliseconds);
+}
+
 QToolButton* button(const MediaControl& control, const QString& name)
 {
     for (QToolButton* button : control.findChildren<QToolButton*>()) {
@@ -317,8 +328,11 @@ void MediaControlTest::transport()
     if (playing) {
         QTRY_VERIFY(control.position() > now);
     } else {
-        QTest::qWait(400);
+        // Halted at the sound server too: corked, or its stream gone.
+        QTRY_VERIFY(soundingStreamsOfThisProcess().isEmpty());
+        QVERIFY(soundPlayedBeside(tone_, 400));
         QCOMPARE(control.position(), now);
+        QVERIFY(!control.isPlaying());
     }
 }
 
@@ -368,8 +382,9 @@ void MediaControlTest::destroyingWhilePlayingEndsTheStream()
 
     control.reset();
     QTRY_VERIFY(streamsOfThisProcess().isEmpty());
-    // Late reports from the sound system must find nothing to call.
-    QTest::qWait(300);
+    // Late reports from the sound system must find nothing to call; another
+    // song sounding for a while gives them the time to come.
+    QVERIFY(soundPlayedBeside(tone_, 300));
 }
 
 void MediaControlTest::brokenSoundDataCannotPlay()
@@ -384,7 +399,8 @@ void MediaControlTest::brokenSoundDataCannotPlay()
     QTRY_VERIFY(!control.canPlay());
     QVERIFY(!control.isPlaying());
     QVERIFY2(control.problem().contains(broken), qPrintable(control.problem()));
-    QTest::qWait(300);
+    // A second report of the player would come while another song sounds.
+    QVERIFY(soundPlayedBeside(tone_, 300));
     QCOMPARE(standardError.text().count("Зернита: " + control.problem()), 1);
 }
 

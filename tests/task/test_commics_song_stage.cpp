@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -331,10 +332,33 @@ void CommicsSongStageTest::leavingStopsTheSong()
     QVERIFY(!sound->isPlaying());
 }
 
+// Set for a run of this program whose sound server has been taken away.
+constexpr char kSoundTakenAway[] = "ZERNITA_SOUND_TAKEN_AWAY";
+
 void CommicsSongStageTest::withoutSoundTheControlSaysSo()
 {
-    if (hasSoundDevice())
-        QSKIP("this machine has a sound output");
+    if (hasSoundDevice()) {
+        QVERIFY2(!qEnvironmentVariableIsSet(kSoundTakenAway),
+                 "the sound server was taken away, yet Qt Multimedia still finds a sound output");
+        // Qt Multimedia chooses its sound system once per process: the case
+        // runs again in a process of its own, with the server out of reach.
+        QTemporaryDir nowhere;
+        QVERIFY(nowhere.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + nowhere.filePath("native"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), nowhere.path());
+        environment.insert(QString::fromLatin1(kSoundTakenAway), QStringLiteral("1"));
+        QProcess silent;
+        silent.setProcessEnvironment(environment);
+        silent.setProcessChannelMode(QProcess::MergedChannels);
+        silent.start(QCoreApplication::applicationFilePath(), {QStringLiteral("withoutSoundTheControlSaysSo")});
+        QVERIFY2(silent.waitForFinished(60000), "the run without sound hung");
+        const QString report = QString::fromLocal8Bit(silent.readAll());
+        QVERIFY2(silent.exitStatus() == QProcess::NormalExit && silent.exitCode() == 0, qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("PASS   : CommicsSongStageTest::withoutSoundTheControlSaysSo()")),
+                 qPrintable(report));
+        return;
+    }
     SongStage stage;
     stage.solve(Answer::Yes);
     QVERIFY(stage.soundShown());

@@ -10,7 +10,6 @@
 #include "toolkit/MediaControl.h"
 
 #include <QAudioDevice>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -87,6 +86,18 @@ public:
     ScriptedAnswers answers;
     TaskGame game;
 };
+
+// Plays the game's song once more, beside the stage's, until it has sounded
+// for the given time: by then a song that was playing on would have moved.
+bool soundPlayedBeside(qint64 milliseconds)
+{
+    toolkit::MediaControl witness;
+    witness.setDeviceType(QStringLiteral("WaveAudio"));
+    witness.setFileName(assets::path(assets::appPath(), QStringLiteral("\\ideaimg\\3405m.wav")));
+    witness.setCommand(QStringLiteral("open"));
+    witness.setCommand(QStringLiteral("play"));
+    return QTest::qWaitFor([&] { return witness.isPlaying() && witness.position() >= milliseconds; }, 15000);
+}
 
 singalong::SongTimings songTimings()
 {
@@ -201,38 +212,49 @@ void SingAlongStageTest::firstLineLightsWithTheSong()
     QTRY_VERIFY_WITH_TIMEOUT(sound->isPlaying(), 10000);
     toolkit::TextBox* box = stage.box(0);
 
-    QElapsedTimer waited;
-    waited.start();
     bool seenLit = false;
-    bool caughtUp = false;
-    while (!caughtUp) {
-        // The box, then the song: the box was lit for a moment before this one.
+    QString wrong;
+    // Each look reads the box, then the song: the box was lit for a moment
+    // before this one. The look ends at the first fault, or once the light
+    // has caught up with the song.
+    const auto caughtUp = [&] {
         const toolkit::SungText lit = box->sung();
         const qint64 at = sound->position();
         const singalong::SungPlace due = timings.at(at);
         if (!lit.isEmpty()) {
-            QVERIFY2(shownBetween(timings, lit, firstLine, at),
-                     qPrintable(QStringLiteral("at %1 ms the first line shows %2 characters sung, marked %3-%4; "
-                                               "the song has sung %5 of line %6")
-                                    .arg(at)
-                                    .arg(lit.sung)
-                                    .arg(lit.markBegin)
-                                    .arg(lit.markEnd)
-                                    .arg(due.sungEnd)
-                                    .arg(due.line)));
+            if (!shownBetween(timings, lit, firstLine, at)) {
+                wrong = QStringLiteral(
+                            "at %1 ms the first line shows %2 characters sung, marked %3-%4; "
+                            "the song has sung %5 of line %6")
+                            .arg(at)
+                            .arg(lit.sung)
+                            .arg(lit.markBegin)
+                            .arg(lit.markEnd)
+                            .arg(due.sungEnd)
+                            .arg(due.line);
+                return true;
+            }
             if (!seenLit) {
                 seenLit = true;
-                QVERIFY(lit.sung > 0);
-                QCOMPARE(stage.litBoxes(), 1);
-                QVERIFY(stage.glowsAround(0));
+                if (lit.sung <= 0 || stage.litBoxes() != 1 || !stage.glowsAround(0)) {
+                    wrong = QStringLiteral("the first light shows %1 characters sung in %2 boxes, glow %3")
+                                .arg(lit.sung)
+                                .arg(stage.litBoxes())
+                                .arg(stage.glowsAround(0) ? "around it" : "elsewhere");
+                    return true;
+                }
             }
-            caughtUp = due.line == 0 && lit == litFor(due);
+            if (due.line == 0 && lit == litFor(due))
+                return true;
         }
-        QVERIFY2(due.line <= 0, "the first line was over before its light caught up with the song");
-        QVERIFY2(waited.elapsed() < firstLine + 10000, "the song does not move on");
-        if (!caughtUp)
-            QTest::qWait(1);
-    }
+        if (due.line > 0) {
+            wrong = QStringLiteral("the first line was over before its light caught up with the song");
+            return true;
+        }
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(caughtUp, int(firstLine) + 10000), "the song does not move on");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void SingAlongStageTest::pauseFreezesTheWords()
@@ -248,7 +270,7 @@ void SingAlongStageTest::pauseFreezesTheWords()
     const toolkit::SungText frozen = box->sung();
     const qint64 position = stage.sound()->position();
     // Longer than the longest note of the line: playing on, the light would move.
-    QTest::qWait(1500);
+    QVERIFY2(soundPlayedBeside(1500), "the song played beside does not move on");
     QCOMPARE(stage.sound()->position(), position);
     QVERIFY(box->sung() == frozen);
     QVERIFY(stage.glowsAround(0));
