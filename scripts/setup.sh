@@ -2,8 +2,18 @@
 # Installs what building, playing and testing the game need, then builds it.
 # Quick when everything is already there: it installs only what is missing
 # and rebuilds only what changed.
+#   scripts/setup.sh [--install-only]   (--install-only: no build; the test
+#                                        command builds with flags of its own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case ${1:-} in
+    "") build=true ;;
+    --install-only) build=false ;;
+    *)
+        echo "usage: scripts/setup.sh [--install-only]" >&2
+        exit 2
+        ;;
+esac
 
 packages=(
     cmake g++ ninja-build pkg-config git
@@ -48,6 +58,7 @@ if [ ! -f node_modules/@iconify-json/fluent-emoji-flat/icons.json ] \
     npm ci --no-audit --no-fund --loglevel=error
 fi
 
+$build || exit 0
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

@@ -19,7 +19,7 @@ report_skips() {
     grep -E '^SKIP +: ' "$log" | sed 's/^/   /' || true
 }
 scripts/check-layers.sh  # an include against the order of the layers fails before any build
-scripts/setup.sh
+scripts/setup.sh --install-only
 # Every source in the project's own format (.clang-format); the generated
 # file's template holds placeholders that are not C++ yet.
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
@@ -29,7 +29,10 @@ dconf_database=${XDG_CONFIG_HOME:-$HOME/.config}/dconf/user
 dconf_before=$(sha256sum "$dconf_database" 2>/dev/null || echo "no $dconf_database")
 # The benchmarks are built, never run, so that they keep compiling; a
 # warning is an error here, so that none is left for the next one to read.
-cmake -S . -B build -DZERNITA_BENCHMARKS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+# (The set-up leaves the build to this line, so that a fresh machine
+# compiles everything once, with these flags.)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERNITA_BENCHMARKS=ON \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build
 
 # Ninja orders some steps on its own that other generators need spelled out:
