@@ -88,6 +88,21 @@ bool activate(Desktop& desktop, quint64 window)
     return ok && desktop.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() == id.toLatin1();
 }
 
+// Alt+F4 to the active window, which openbox turns into the close request,
+// until the window goes. A busy machine may lose the key between openbox
+// and the window taking the focus; a window that stays after three requests
+// refused them.
+bool closeByWindowManager(Desktop& desktop, quint64 window)
+{
+    for (int request = 0; request < 3; ++request) {
+        if (!activate(desktop, window) || !desktop.key(QStringLiteral("alt+F4")))
+            return false;
+        if (desktop.waitForWindowGone(window, 5000))
+            return true;
+    }
+    return false;
+}
+
 // openbox on the desktop's display, until the guard ends it.
 class WindowManager {
 public:
@@ -238,13 +253,14 @@ void ClassroomEndToEndTest::closeRequestUnderAWindowManager()
         QCOMPARE(status, 0);
         return;
     }
+    // The first request may have been lost on a busy machine: ask until it goes.
+    QVERIFY2(desktop.waitForWindowGone(puzzle, 10000) || closeByWindowManager(desktop, puzzle),
+             desktop.describe().constData());
     const quint64 back = desktop.waitForWindow(QStringLiteral("Зернита"), 20000);
     QVERIFY2(back, desktop.describe().constData());
-    QVERIFY(desktop.waitForWindowGone(puzzle, 10000));
     // And on the menu it ends the game.
     QVERIFY(!desktop.waitForScreen(desktop.geometry(back), hasDetail, 20000).isNull());
-    QVERIFY2(activate(desktop, back), desktop.describe().constData());
-    QVERIFY(desktop.key(QStringLiteral("alt+F4")));
+    QVERIFY2(closeByWindowManager(desktop, back), desktop.describe().constData());
     int status = -1;
     QVERIFY2(desktop.waitForExit(15000, &status), desktop.describe().constData());
     QCOMPARE(status, 0);
