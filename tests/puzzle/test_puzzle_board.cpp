@@ -4,12 +4,12 @@
 // cells show of it the toolkit's view of a round, each tested on its own.
 #include "puzzle/BoardDoubles.h"
 
+#include "support/PictureMoves.h"
+
 #include <QtTest>
 
 using namespace puzzle;
 using game::MoveOutcome;
-
-Q_DECLARE_METATYPE(MoveOutcome)
 
 namespace {
 
@@ -107,19 +107,7 @@ void PuzzleBoardTest::pictureFolders()
 
 void PuzzleBoardTest::moves_data()
 {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<MoveOutcome>("outcome");
-
-    // Before every row: the picture in order but piece 35, which waits in
-    // spare cell 36.
-    QTest::newRow("board to spare") << 12 << 37 << MoveOutcome::Moved;
-    QTest::newRow("board to board") << 3 << 34 << MoveOutcome::Moved;
-    QTest::newRow("spare to spare") << 36 << 42 << MoveOutcome::Moved;
-    QTest::newRow("the last piece home") << 36 << 34 << MoveOutcome::Completed;
-    QTest::newRow("onto an occupied cell") << 12 << 13 << MoveOutcome::Refused;
-    QTest::newRow("from an empty cell") << 37 << 38 << MoveOutcome::Refused;
-    QTest::newRow("onto the source itself") << 36 << 36 << MoveOutcome::Refused;
+    picture_moves::addRows();
 }
 
 void PuzzleBoardTest::moves()

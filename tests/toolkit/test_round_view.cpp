@@ -2,6 +2,7 @@
 // a deal and of the assembled view, the picture travelling with its piece,
 // and a drop, a key and a click each making the round's one move.
 #include "game/Round.h"
+#include "support/PictureMoves.h"
 #include "support/Scripted.h"
 #include "toolkit/CellKeys.h"
 #include "toolkit/Controls.h"
@@ -24,7 +25,6 @@ using game::Round;
 using toolkit::ImageCell;
 using toolkit::RoundView;
 
-Q_DECLARE_METATYPE(MoveOutcome)
 Q_DECLARE_METATYPE(Grid)
 
 namespace {
@@ -196,20 +196,7 @@ void RoundViewTest::showsTheRound()
 
 void RoundViewTest::movesCarryThePicture_data()
 {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<MoveOutcome>("outcome");
-
-    // Before every row: the picture in order but piece 35, which waits in
-    // spare cell 36.
-    QTest::newRow("board to spare") << 12 << 37 << MoveOutcome::Moved;
-    QTest::newRow("board to board") << 3 << 34 << MoveOutcome::Moved;
-    QTest::newRow("spare to spare") << 36 << 42 << MoveOutcome::Moved;
-    QTest::newRow("the last piece home") << 36 << 34 << MoveOutcome::Completed;
-    QTest::newRow("onto an occupied cell") << 12 << 13 << MoveOutcome::Refused;
-    QTest::newRow("from an empty cell") << 37 << 38 << MoveOutcome::Refused;
-    QTest::newRow("onto the source itself") << 36 << 36 << MoveOutcome::Refused;
-    QTest::newRow("past the last cell") << 36 << 43 << MoveOutcome::Refused;
+    picture_moves::addRows();
 }
 
 void RoundViewTest::movesCarryThePicture()
