@@ -17,7 +17,20 @@ Grid playable(Grid grid)
 
 }  // namespace
 
-Round::Round(Grid grid) : grid_(playable(grid)), cells_(std::size_t(grid.cells())), deck_(std::size_t(grid.pieces())) {}
+Round::Round(Grid grid)
+    : designed_(playable(grid)),
+      grid_(designed_),
+      cells_(std::size_t(grid.cells())),
+      deck_(std::size_t(grid.pieces()))
+{}
+
+void Round::resize(Grid grid)
+{
+    grid_ = playable(grid);
+    cells_.assign(std::size_t(grid.cells()), 0);
+    deck_.assign(std::size_t(grid.pieces()), 0);
+    AllRight = false;
+}
 
 bool Round::isComplete() const
 {
@@ -35,6 +48,15 @@ void Round::deal(RandomSource& random, std::int16_t& matchCount)
     const ShuffleRange range{1, grid_.pieces() - 1};
     drawAndRepair(deck_, range, random, matchCount);
     layOutDeck();
+    for (int again = 1; !isDesigned() && isComplete(); ++again) {
+        if (again == kMostDeals) {
+            std::swap(deck_[0], deck_[1]);
+            layOutDeck();
+            break;
+        }
+        drawAndRepair(deck_, range, random, matchCount);
+        layOutDeck();
+    }
     AllRight = isComplete();
 }
 

@@ -19,6 +19,7 @@ struct Grid {
     static constexpr int kFewestRows = 2;
     static constexpr int kMostRows = 7;
 
+    constexpr bool operator==(const Grid&) const = default;
     constexpr int pieces() const { return columns * rows; }
     constexpr int cells() const { return pieces() + spareCells; }
     constexpr bool isPlayable() const
@@ -45,10 +46,17 @@ public:
     using Pieces = std::vector<std::int16_t>;
 
     // A grid that is not playable is a fault of the program: it throws
-    // std::invalid_argument.
+    // std::invalid_argument. The grid a round is made with is the one its
+    // puzzle was designed at.
     explicit Round(Grid grid);
 
     const Grid& grid() const { return grid_; }
+    const Grid& designedGrid() const { return designed_; }
+    bool isDesigned() const { return grid_ == designed_; }
+    // Cuts the picture into another grid (throwing, as the constructor does,
+    // for one that is not playable): every cell empty until the next deal or
+    // assembled view.
+    void resize(Grid grid);
     int pieceCount() const { return grid_.pieces(); }
     int spareCount() const { return grid_.spareCells; }
     int cellCount() const { return int(cells_.size()); }
@@ -78,9 +86,14 @@ public:
     // The game's one deal for n pieces: a new order on the board cells
     // through the game's one shuffle, drawing Int(r × (n − 1)) + 1, with the
     // spare cells emptied. The shuffle's scratch counter stays in
-    // matchCount, which the windows keep as a variable of their own. A deal
-    // that happens to come out complete reports nothing.
+    // matchCount, which the windows keep as a variable of their own. At the
+    // designed grid a deal that happens to come out complete reports
+    // nothing, as the game always did; at any other grid, where few pieces
+    // make that likely, such a deal is dealt again, and after kMostDeals in a
+    // row the first two board cells trade places, so a round never starts
+    // complete.
     void deal(RandomSource& random, std::int16_t& matchCount);
+    static constexpr int kMostDeals = 16;
     // Every piece in its own cell, as a deal in order would lay them out.
     void assemble();
 
@@ -93,6 +106,7 @@ public:
 private:
     void layOutDeck();
 
+    Grid designed_;
     Grid grid_;
     Pieces cells_;
     Pieces deck_;

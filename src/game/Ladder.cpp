@@ -1,0 +1,48 @@
+#include "game/Ladder.h"
+
+#include <array>
+
+namespace game {
+namespace {
+
+// Both boards stand upright or square: the picture's 5 × 7 is five pieces
+// across and seven down, and every smaller grid keeps about that shape so
+// that its pieces stay close to square.
+constexpr std::array<LadderStep, 5> kPictureLadder{{
+    {4, 2, 2, "Четыре кусочка"},
+    {6, 2, 3, "Шесть кусочков"},
+    {12, 3, 4, "Двенадцать кусочков"},
+    {24, 4, 6, "Двадцать четыре кусочка"},
+    {35, 5, 7, "Тридцать пять кусочков"},
+}};
+
+constexpr std::array<LadderStep, 4> kStoryLadder{{
+    {4, 2, 2, "Четыре кусочка"},
+    {9, 3, 3, "Девять кусочков"},
+    {16, 4, 4, "Шестнадцать кусочков"},
+    {25, 5, 5, "Двадцать пять кусочков"},
+}};
+
+}  // namespace
+
+std::span<const LadderStep> ladder(Puzzle puzzle)
+{
+    if (puzzle == Puzzle::Picture)
+        return kPictureLadder;
+    return kStoryLadder;
+}
+
+const LadderStep& designedStep(Puzzle puzzle)
+{
+    return ladder(puzzle).back();
+}
+
+const LadderStep* stepOf(Puzzle puzzle, int pieces)
+{
+    for (const LadderStep& step : ladder(puzzle))
+        if (step.pieces == pieces)
+            return &step;
+    return nullptr;
+}
+
+}  // namespace game
