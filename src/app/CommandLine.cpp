@@ -12,7 +12,7 @@ constexpr int kPictureCount = assets::kPuzzlePictures;
 
 const QString kUsage = QStringLiteral(
     "Использование: zernita [--no-voice] [--full-screen | --window] [--kiosk] [--pictures СПИСОК] "
-    "[--picture N | --song] [--help | --version]");
+    "[--picture N | --song] [--pieces N] [--story-pieces N] [--help | --version]");
 
 QString helpText()
 {
@@ -31,6 +31,8 @@ QString helpText()
                          (номера от 1 до 8, как в zernita-pictures)
       --picture N        начать сразу с картинки N (от 1 до 8)
       --song             начать сразу с задания с песенкой
+      --pieces N         собирать картинку из N кусочков: 4, 6, 12, 24 или 35
+      --story-pieces N   собирать рисунки песенки из N кусочков: 4, 9, 16 или 25
   -h, --help             показать эту справку и выйти
   -v, --version          показать версию и выйти
 
@@ -47,6 +49,9 @@ QString helpText()
   kiosk=true          режим класса
   pictures=1,3,5      предлагать только эти картинки
   start=song          начинать с песенки (или start=3 — с картинки 3)
+  pieces=12           картинка из 12 кусочков (storyPieces= — рисунки песенки)
+  piecesOffered=4,6   ребёнок выбирает только из этих размеров
+                      (storyPiecesOffered= — для рисунков песенки)
 Настройку, которую ученик не может изменить своим файлом, школа
 закрепляет меткой [$i] после имени: kiosk[$i]=true. Заголовок
 [General][$i] закрепляет все настройки файла.
@@ -77,6 +82,27 @@ void print(FILE* stream, const QString& text)
 }
 
 }  // namespace
+
+std::optional<int> piecesNumber(game::Puzzle puzzle, const QString& text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok || !game::stepOf(puzzle, number))
+        return std::nullopt;
+    return number;
+}
+
+QString ladderInWords(game::Puzzle puzzle)
+{
+    const auto steps = game::ladder(puzzle);
+    QString words;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            words += i + 1 == steps.size() ? QStringLiteral(" или ") : QStringLiteral(", ");
+        words += QString::number(steps[i].pieces);
+    }
+    return words;
+}
 
 std::optional<int> pictureNumber(const QString& text)
 {
@@ -163,7 +189,22 @@ Request parse(const QStringList& arguments)
                         .arg(value)
                         .arg(kPictureCount));
             request.pictures = numbers;
-        } else if (argument == QLatin1String("--picture") || argument == QLatin1String("--pictures"))
+        } else if (valueOf(QStringLiteral("--pieces"), &value)) {
+            request.pieces = piecesNumber(game::Puzzle::Picture, value);
+            if (!request.pieces)
+                return misuse(argument, QStringLiteral("картинку нельзя собрать из «%1» кусочков: можно из %2")
+                                            .arg(value, ladderInWords(game::Puzzle::Picture)));
+        } else if (valueOf(QStringLiteral("--story-pieces"), &value)) {
+            request.storyPieces = piecesNumber(game::Puzzle::Story, value);
+            if (!request.storyPieces)
+                return misuse(argument, QStringLiteral("рисунок песенки нельзя собрать из «%1» кусочков: можно из %2")
+                                            .arg(value, ladderInWords(game::Puzzle::Story)));
+        } else if (argument == QLatin1String("--pieces") || argument == QLatin1String("--story-pieces"))
+            return misuse(argument, QStringLiteral("после %1 нужно число кусочков: %2")
+                                        .arg(argument, ladderInWords(argument == QLatin1String("--pieces")
+                                                                         ? game::Puzzle::Picture
+                                                                         : game::Puzzle::Story)));
+        else if (argument == QLatin1String("--picture") || argument == QLatin1String("--pictures"))
             return misuse(argument,
                           argument == QLatin1String("--picture")
                               ? QStringLiteral("после --picture нужен номер картинки от 1 до %1").arg(kPictureCount)

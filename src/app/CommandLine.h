@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Ladder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,10 @@ struct Request {
     // The last of --picture N and --song wins.
     std::optional<Opening> opening;
     int picture = 0;  // 1 … 8, with Opening::Picture
-    // (A puzzle size to start at will be read here beside the picture.)
+    // The number of pieces of the picture puzzle and of the story puzzles
+    // for this run, over the remembered ones.
+    std::optional<int> pieces;
+    std::optional<int> storyPieces;
 };
 
 // The arguments after the program's name.
@@ -40,6 +45,11 @@ Request parse(const QStringList& arguments);
 std::optional<int> pictureNumber(const QString& text);
 // A list of such numbers, "1,3,5" or the list a settings file reads it as.
 std::optional<QList<int>> pictureList(const QStringList& items);
+
+// A number of pieces the puzzle's ladder has, from an option or a settings
+// file; and those sizes in words, «4, 6, 12, 24 или 35».
+std::optional<int> piecesNumber(game::Puzzle puzzle, const QString& text);
+QString ladderInWords(game::Puzzle puzzle);
 
 // What the program prints for a request other than Play, and the status it
 // then ends with: help and version on standard output with 0, a misuse on

@@ -13,6 +13,9 @@ struct Start {
     QList<int> pictures;             // offered, 1 … 8 in the order shown
     commandline::Opening opening = commandline::Opening::Menu;
     int picture = 0;  // 1 … 8, with Opening::Picture
+    // The sizes of the picture puzzle and of the story puzzles.
+    game::SizeChoice pictureSize;
+    game::SizeChoice storySize;
     // What the teacher should know: an option a school's lock overrode.
     QStringList notes;
 };

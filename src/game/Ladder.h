@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -34,5 +35,15 @@ constexpr Grid gridOf(const LadderStep& step, int spareCells)
 {
     return {step.columns, step.rows, spareCells};
 }
+
+// What a run offers of one puzzle's sizes, as a parent or a teacher set it
+// and the child last chose: the size played first and those the child may
+// choose from, fewest pieces first (one alone: no choice is shown).
+struct SizeChoice {
+    int pieces = 0;
+    std::vector<int> offered;
+    // Whether the child's choice is remembered: not when a school locked it.
+    bool remembered = true;
+};
 
 }  // namespace game

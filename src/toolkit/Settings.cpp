@@ -133,7 +133,9 @@ std::optional<QString> name(const QString& key)
     return std::nullopt;
 }
 
-bool setFlag(const QString& key, bool value)
+namespace {
+
+bool write(const QString& key, const QVariant& value)
 {
     if (isLocked(key))
         return false;
@@ -143,6 +145,18 @@ bool setFlag(const QString& key, bool value)
     if (file.status() != QSettings::NoError)
         qWarning("zernita: не удалось сохранить настройку в %s", qPrintable(file.fileName()));
     return true;
+}
+
+}  // namespace
+
+bool setFlag(const QString& key, bool value)
+{
+    return write(key, value);
+}
+
+bool setNumber(const QString& key, int value)
+{
+    return write(key, value);
 }
 
 }  // namespace toolkit::settings

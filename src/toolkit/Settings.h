@@ -36,6 +36,7 @@ std::optional<int> number(const QString& key, int min, int max);
 std::optional<QString> name(const QString& key);
 // Remembers the player's choice; false, and nothing written, for a locked key.
 bool setFlag(const QString& key, bool value);
+bool setNumber(const QString& key, int value);
 
 // Whether the game speaks to the player (M toggles it).
 inline const QString kVoice = QStringLiteral("voice");
@@ -54,6 +55,13 @@ inline const QString kStart = QStringLiteral("start");
 inline const QString kSpeechModule = QStringLiteral("speechModule");
 inline const QString kSpeechVoice = QStringLiteral("speechVoice");
 inline const QString kSpeechRate = QStringLiteral("speechRate");
-// (The puzzle sizes offered will be a key beside these, read the same way.)
+// The number of pieces of the picture puzzle (4, 6, 12, 24 or 35) and of each
+// story puzzle of the song task (4, 9, 16 or 25), the designed 35 and 25 when
+// unset; the child's last choice is kept here. Beside each, the sizes the
+// child may choose from (`piecesOffered=4,6,12`), all when unset.
+inline const QString kPieces = QStringLiteral("pieces");
+inline const QString kPiecesOffered = QStringLiteral("piecesOffered");
+inline const QString kStoryPieces = QStringLiteral("storyPieces");
+inline const QString kStoryPiecesOffered = QStringLiteral("storyPiecesOffered");
 
 }  // namespace toolkit::settings

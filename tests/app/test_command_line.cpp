@@ -41,7 +41,7 @@ void CommandLineTest::statusAndFirstLine_data()
 
     const QString usage = QStringLiteral(
         "Использование: zernita [--no-voice] [--full-screen | --window] [--kiosk] [--pictures СПИСОК] "
-        "[--picture N | --song] [--help | --version]");
+        "[--picture N | --song] [--pieces N] [--story-pieces N] [--help | --version]");
     const QString noDisplay
         = QStringLiteral("Зернита: нет экрана, чтобы открыть окно игры (не задана переменная DISPLAY).");
     const QString version = QStringLiteral("Зернита %1").arg(QStringLiteral(ZERNITA_VERSION));
@@ -98,6 +98,22 @@ void CommandLineTest::statusAndFirstLine_data()
     QTest::newRow("an empty list") << QStringList{"--pictures="} << "" << 2 << ""
                                    << "zernita: список картинок «» непонятен: нужны номера от 1 до 8 через запятую, "
                                       "например 1,3,5";
+    QTest::newRow("a size of the picture") << QStringList{"--pieces", "4"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a size of the stories joined") << QStringList{"--story-pieces=16"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a picture size off the ladder")
+        << QStringList{"--pieces", "5"} << "" << 2 << ""
+        << "zernita: картинку нельзя собрать из «5» кусочков: можно из 4, 6, 12, 24 или 35";
+    QTest::newRow("the stories' size for the picture")
+        << QStringList{"--pieces=25"} << "" << 2 << ""
+        << "zernita: картинку нельзя собрать из «25» кусочков: можно из 4, 6, 12, 24 или 35";
+    QTest::newRow("the picture's size for the stories")
+        << QStringList{"--story-pieces", "35", "--help"} << "" << 2 << ""
+        << "zernita: рисунок песенки нельзя собрать из «35» кусочков: можно из 4, 9, 16 или 25";
+    QTest::newRow("a size in words") << QStringList{"--story-pieces", "девять"} << "" << 2 << ""
+                                     << "zernita: рисунок песенки нельзя собрать из «девять» кусочков: можно из 4, "
+                                        "9, 16 или 25";
+    QTest::newRow("pieces with no number") << QStringList{"--pieces"} << "" << 2 << ""
+                                           << "zernita: после --pieces нужно число кусочков: 4, 6, 12, 24 или 35";
     QTest::newRow("a misspelt classroom") << QStringList{"--kioskmode"} << "" << 2 << ""
                                           << "zernita: неизвестный параметр «--kioskmode»";
     QTest::newRow("display nobody answers")

@@ -67,6 +67,9 @@ private slots:
     void screenModeFollowsLock();
     void startOfRun_data();
     void startOfRun();
+    void sizesOfRun_data();
+    void sizesOfRun();
+    void chosenSizeIsRemembered();
 };
 
 void SchoolSettingsTest::lockedOrNot_data()
@@ -265,6 +268,114 @@ void SchoolSettingsTest::startOfRun()
     QCOMPARE(int(start.opening), opening);
     QCOMPARE(start.picture, picture);
     QCOMPARE(start.notes.size(), notes);
+}
+
+// The sizes of both puzzles a run starts with: the option for one run, the
+// child's last choice, the school's default and lock, the sizes offered, and
+// values off the ladder falling through to the next file or the designed size.
+void SchoolSettingsTest::sizesOfRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("school");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<QList<int>>("offered");
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<int>("storyPieces");
+    QTest::addColumn<QList<int>>("storyOffered");
+    QTest::addColumn<int>("notes");
+
+    const QString none;
+    const QList<int> pictureLadder = numbers({4, 6, 12, 24, 35});
+    const QList<int> storyLadder = numbers({4, 9, 16, 25});
+    QTest::newRow("nothing set: the designed sizes, every size offered")
+        << QStringList{} << none << none << 35 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("the child's last choice") << QStringList{} << none << "[General]\npieces=6\nstoryPieces=9\n"
+                                             << 6 << pictureLadder << true << 9 << storyLadder << 0;
+    QTest::newRow("the school's default where the child chose nothing")
+        << QStringList{} << "[General]\npieces=12\nstoryPieces=16\n"
+        << none << 12 << pictureLadder << true << 16 << storyLadder << 0;
+    QTest::newRow("the child's choice over the school's default")
+        << QStringList{} << "[General]\npieces=12\n"
+        << "[General]\npieces=4\n"
+        << 4 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("--pieces wins for one run") << QStringList{"--pieces", "6"} << "[General]\npieces=12\n"
+                                               << "[General]\npieces=4\n"
+                                               << 6 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("--story-pieces joined") << QStringList{"--story-pieces=4"} << none << "[General]\nstoryPieces=16\n"
+                                           << 35 << pictureLadder << true << 4 << storyLadder << 0;
+    QTest::newRow("a size off the ladder falls to the school's")
+        << QStringList{} << "[General]\npieces=24\n"
+        << "[General]\npieces=5\nstoryPieces=35\n"
+        << 24 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("garbage everywhere keeps the designed sizes")
+        << QStringList{} << "[General]\npieces=много\n"
+        << "[General]\npieces=-4\nstoryPieces=\n"
+        << 35 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("a school's lock beats the child and the option, and offers no choice")
+        << QStringList{"--pieces", "35"} << "[General]\npieces[$i]=4\n"
+        << "[General]\npieces=24\n"
+        << 4 << numbers({4}) << false << 25 << storyLadder << 1;
+    QTest::newRow("a locked group locks the sizes at the designed ones")
+        << QStringList{} << "[General][$i]\nkiosk=true\n"
+        << "[General]\npieces=4\nstoryPieces=4\n"
+        << 35 << numbers({35}) << false << 25 << numbers({25}) << 0;
+    QTest::newRow("the sizes offered, in order") << QStringList{} << "[General]\npiecesOffered=12,4,6,4\n"
+                                                 << "[General]\npieces=6\n"
+                                                 << 6 << numbers({4, 6, 12}) << true << 25 << storyLadder << 0;
+    QTest::newRow("no size offered is the designed one: the nearest below it")
+        << QStringList{} << "[General]\npiecesOffered=4,6\nstoryPiecesOffered=9,16\n"
+        << none << 6 << numbers({4, 6}) << true << 16 << numbers({9, 16}) << 0;
+    QTest::newRow("a choice below every offered size: the smallest")
+        << QStringList{} << "[General]\npiecesOffered=12,24\n"
+        << "[General]\npieces=4\n"
+        << 12 << numbers({12, 24}) << true << 25 << storyLadder << 0;
+    QTest::newRow("the option's size joins the offered ones")
+        << QStringList{"--pieces", "24"} << "[General]\npiecesOffered=4,6\n"
+        << none << 24 << numbers({4, 6, 24}) << true << 25 << storyLadder << 0;
+    QTest::newRow("a damaged list offers every size")
+        << QStringList{} << "[General]\npiecesOffered=4,5\nstoryPiecesOffered=6\n"
+        << none << 35 << pictureLadder << true << 25 << storyLadder << 0;
+    QTest::newRow("one size offered") << QStringList{} << none << "[General]\nstoryPiecesOffered=9\n"
+                                      << 35 << pictureLadder << true << 9 << numbers({9}) << 0;
+}
+
+void SchoolSettingsTest::sizesOfRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, school);
+    QFETCH(QString, player);
+    QFETCH(int, pieces);
+    QFETCH(QList<int>, offered);
+    QFETCH(bool, remembered);
+    QFETCH(int, storyPieces);
+    QFETCH(QList<int>, storyOffered);
+    QFETCH(int, notes);
+
+    const Machine machine(player, school);
+    const commandline::Request request = commandline::parse(arguments);
+    QCOMPARE(request.action, commandline::Action::Play);
+    const Start start = resolveStart(request);
+    QCOMPARE(start.pictureSize.pieces, pieces);
+    QCOMPARE(QList<int>(start.pictureSize.offered.begin(), start.pictureSize.offered.end()), offered);
+    QCOMPARE(start.pictureSize.remembered, remembered);
+    QCOMPARE(start.storySize.pieces, storyPieces);
+    QCOMPARE(QList<int>(start.storySize.offered.begin(), start.storySize.offered.end()), storyOffered);
+    QCOMPARE(start.notes.size(), notes);
+}
+
+// A child's choice of size goes to their own file and counts at the next
+// start; a locked size is never written.
+void SchoolSettingsTest::chosenSizeIsRemembered()
+{
+    const Machine machine(QStringLiteral("[General]\npieces=24\n"), QStringLiteral("[General]\nstoryPieces[$i]=9\n"));
+    QVERIFY(settings::setNumber(settings::kPieces, 4));
+    QVERIFY(!settings::setNumber(settings::kStoryPieces, 4));
+    QVERIFY(machine.playerFile().contains("pieces=4"));
+    QVERIFY(!machine.playerFile().contains("storyPieces"));
+    const Start start = resolveStart(commandline::parse({}));
+    QCOMPARE(start.pictureSize.pieces, 4);
+    QCOMPARE(start.storySize.pieces, 9);
 }
 
 QTEST_MAIN(SchoolSettingsTest)
