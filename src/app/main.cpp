@@ -96,6 +96,7 @@ int main(int argc, char* argv[])
     for (int number : start.pictures)
         offered << number - 1;
     forms.get<ZernitaForm>(windows::kZernita).offerPictures(offered);
+    forms.get<ZernitaForm>(windows::kZernita).offerSizes(start.pictureSize);
     toolkit::Form* first = &forms.named(windows::kOneForm);
     if (start.opening == commandline::Opening::Picture) {
         auto& puzzle = forms.get<ZernitaForm>(windows::kZernita);

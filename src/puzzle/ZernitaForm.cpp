@@ -6,6 +6,7 @@
 #include "files/Picture.h"
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
+#include "pictures/GridCut.h"
 #include "toolkit/Announcer.h"
 #include "toolkit/CellAccessible.h"
 #include "toolkit/CellKeys.h"
@@ -13,13 +14,19 @@
 #include "toolkit/Failure.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/RoundView.h"
+#include "toolkit/Scale.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Voice.h"
 #include "toolkit/WindowNames.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace toolkit;
 using namespace puzzle;
@@ -41,6 +48,113 @@ TwipRect boardCellRect(int i)
         return {4680 + kCellPitch * (i % kColumns), 840 + kCellPitch * (i / kColumns), kCellSide, kCellSide};
     const int j = i - kBoardCells;
     return {360 + kCellPitch * (j % 4), 5640 + kCellPitch * (j / 4), kCellSide, kCellSide};
+}
+
+// The smaller sizes of the ladder have board cells of their own, p1(43) on,
+// each size's cells after the last size's; they divide the designed board's
+// area, 320 × 448 pixels from its top left, as the pieces divide the whole
+// picture, so a piece cut at the picture's size fills its cell as a piece of
+// the designed size does.
+const QString kRazmer1 = QStringLiteral("razmer1");
+constexpr QSize kBoardPixels(kColumns* kCellPitch / kTwipsPerPixel,
+                             kBoardCells / kColumns * kCellPitch / kTwipsPerPixel);
+constexpr QPoint kBoardTopLeft(4680, 840);
+
+const game::LadderStep& designedSize()
+{
+    return game::designedStep(game::Puzzle::Picture);
+}
+
+int ladderIndex(int pieces)
+{
+    const auto steps = game::ladder(game::Puzzle::Picture);
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].pieces == pieces)
+            return int(k);
+    return int(steps.size()) - 1;
+}
+
+// The p1 index of cell 0 of a size's board.
+int firstCellOf(const game::LadderStep& step)
+{
+    if (step == designedSize())
+        return 0;
+    int first = kCells;
+    for (const game::LadderStep& smaller : game::ladder(game::Puzzle::Picture)) {
+        if (smaller == step)
+            break;
+        first += smaller.pieces;
+    }
+    return first;
+}
+
+TwipRect sizedCellRect(const game::LadderStep& step, int n)
+{
+    const int column = n % step.columns;
+    const int row = n / step.columns;
+    const int left = pictures::gridEdge(kBoardPixels.width(), step.columns, column);
+    const int right = pictures::gridEdge(kBoardPixels.width(), step.columns, column + 1);
+    const int top = pictures::gridEdge(kBoardPixels.height(), step.rows, row);
+    const int bottom = pictures::gridEdge(kBoardPixels.height(), step.rows, row + 1);
+    // One pixel wider and taller than the pitch, so that neighbours share
+    // their border as the designed cells do.
+    return {kBoardTopLeft.x() + kTwipsPerPixel * left, kBoardTopLeft.y() + kTwipsPerPixel * top,
+            kTwipsPerPixel * (right - left + 1), kTwipsPerPixel * (bottom - top + 1)};
+}
+
+// The sizes on the choice screen, in the band between the two rows of
+// pictures, fewest pieces first.
+TwipRect sizePictureRect(int k)
+{
+    return {4335 + 600 * k, 3870, 330, 435};
+}
+
+QString sizeName(const game::LadderStep& step)
+{
+    return QString::fromUtf8(step.name.data(), qsizetype(step.name.size()));
+}
+
+// A size drawn plainly: its grid on an upright board, the size in play on
+// gold with a dark frame, so that a child who cannot read sees which it is.
+QPixmap drawSize(const game::LadderStep& step, QSize pixels, bool present)
+{
+    QPixmap picture(pixels);
+    picture.fill(present ? QColor(255, 204, 51) : QColor(255, 255, 255));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = pixels.width() * 0.15;
+    QRectF board(QPointF(), QSizeF(designedSize().columns, designedSize().rows)
+                                .scaled(QSizeF(pixels) - QSizeF(2 * margin, 2 * margin), Qt::KeepAspectRatio));
+    board.moveCenter(QRectF(QPointF(), QSizeF(pixels)).center());
+    painter.fillRect(board, QColor(110, 170, 240));
+    QPen line(QColor(30, 40, 70));
+    line.setWidthF(std::max(1.0, pixels.width() / 24.0));
+    painter.setPen(line);
+    for (int c = 0; c <= step.columns; ++c) {
+        const qreal x = board.left() + board.width() * c / step.columns;
+        painter.drawLine(QPointF(x, board.top()), QPointF(x, board.bottom()));
+    }
+    for (int r = 0; r <= step.rows; ++r) {
+        const qreal y = board.top() + board.height() * r / step.rows;
+        painter.drawLine(QPointF(board.left(), y), QPointF(board.right(), y));
+    }
+    if (present) {
+        QPen frame(QColor(160, 30, 30));
+        frame.setWidthF(pixels.width() / 8.0);
+        painter.setPen(frame);
+        painter.drawRect(
+            QRectF(QPointF(), QSizeF(pixels))
+                .adjusted(frame.widthF() / 2, frame.widthF() / 2, -frame.widthF() / 2, -frame.widthF() / 2));
+    }
+    return picture;
+}
+
+// A whole picture made the board's size (a teacher's may be another), cut.
+QList<QImage> cutWhole(QImage whole, QSize size, const game::LadderStep& step)
+{
+    if (whole.size() != size)
+        whole = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return pictures::cutGrid(whole, step.columns, step.rows);
 }
 
 }  // namespace
@@ -70,6 +184,9 @@ FormDesign ZernitaForm::design() const
               pictureCaption(i));
         b.addImage(kPic1, i, controlKey(frame, i), {240, 360, 2010, 2745}, true);
     }
+    const auto steps = game::ladder(game::Puzzle::Picture);
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        b.addImage(kRazmer1, int(k), erst, sizePictureRect(int(k)), true).visible = false;
 
     // The board screen.
     b.add(ControlKind::Frame, gen, -1, {}, {240, 240, 11415, 8175});
@@ -90,6 +207,12 @@ FormDesign ZernitaForm::design() const
           QStringLiteral("Разложить кусочки снова"));
     b.add(ControlKind::Button, QStringLiteral("ResetButton"), -1, gen, {9840, 6720, 1335, 855},
           QStringLiteral("Вернуться к выбору картинки"));
+    for (const game::LadderStep& step : steps) {
+        if (step == designedSize())
+            continue;
+        for (int n = 0; n < step.pieces; ++n)
+            b.addImage(kP1, firstCellOf(step) + n, gen, sizedCellRect(step, n), false).visible = false;
+    }
     return d;
 }
 
@@ -113,6 +236,15 @@ void ZernitaForm::wire()
         if (Voice* voice = Voice::current())
             voice->speakOnRest(picture, [this, i] { return frame(QStringLiteral("picramca1"), i)->title(); });
     }
+    const auto steps = game::ladder(game::Puzzle::Picture);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        ImageCell* size = image(kRazmer1, int(k));
+        const int pieces = steps[k].pieces;
+        connect(size, &Cell::mouseMoved, this, [size] { size->setMousePointerCustom(); });
+        connect(size, &Cell::clicked, this, [this, pieces] { chooseSize(pieces); });
+        if (Voice* voice = Voice::current())
+            voice->speakOnRest(size, [step = steps[k]] { return sizeName(step); });
+    }
     connect(button(QStringLiteral("ReloadButton")), &QPushButton::clicked, this, &ZernitaForm::ReloadButton_Click);
     connect(button(QStringLiteral("ResetButton")), &QPushButton::clicked, this, &ZernitaForm::ResetButton_Click);
     connect(button(QStringLiteral("AutoButton")), &QPushButton::clicked, this, &ZernitaForm::AutoButton_Click);
@@ -127,37 +259,78 @@ void ZernitaForm::wireKeys()
         rows.push_back({game::AreaRole::Activate, int(std::min<qsizetype>(4, offered_.size() - first)), 1, first, 0});
     if (rows.size() == 2 && rows[1].columns == 4)
         rows = {{game::AreaRole::Activate, 4, 2, 0, 0}};
+    // The sizes offered make a row of their own after the pictures, counted
+    // from kPictures on.
+    if (sizes_.offered.size() > 1)
+        rows.push_back({game::AreaRole::Activate, int(sizes_.offered.size()), 1, kPictures, 0});
+    const auto sizeAt
+        = [this](int n) { return game::stepOf(game::Puzzle::Picture, sizes_.offered[std::size_t(n - kPictures)]); };
     auto* choice = new CellKeys(
         {
             .areas = rows,
-            .cellAt = [this](int n) -> Cell* { return image(kPic1, n); },
+            .cellAt = [this, sizeAt](int n) -> Cell* {
+                return n < kPictures ? image(kPic1, n) : image(kRazmer1, ladderIndex(sizeAt(n)->pieces));
+            },
             .move = [](int, int) { return false; },
             .describe =
-                [this](int n) {
+                [this, sizeAt](int n) {
+                    if (n >= kPictures) {
+                        const game::LadderStep& step = *sizeAt(n);
+                        return step.pieces == sizes_.pieces ? QStringLiteral("%1, выбрано").arg(sizeName(step))
+                                                            : sizeName(step);
+                    }
                     return QStringLiteral("Картинка «%1»").arg(frame(QStringLiteral("picramca1"), n)->title());
                 },
         },
         window());
-    // The keys that opened the board go on with it.
-    connect(choice, &CellKeys::activated, this, [this](int n) {
+    // The keys that opened the board go on with it; a size is chosen where
+    // the keys stand.
+    connect(choice, &CellKeys::activated, this, [this, sizeAt](int n) {
+        if (n >= kPictures) {
+            chooseSize(sizeAt(n)->pieces);
+            return;
+        }
         pic1_Click(n);
         view_->focusCursor();
     });
     // Escape goes back to the menu, as the close box does.
     connect(choice, &CellKeys::cancelled, window(), &QWidget::close);
 
-    // The board's cells show the round; drops, keys, clicks and taps move
-    // its pieces.
+    makeBoardView();
+}
+
+// The board's cells show the round; drops, keys, clicks and taps move its
+// pieces. At the designed size they are p1(0 … 34), at another size the
+// cells of that size; the spare cells are always p1(35 … 42).
+void ZernitaForm::makeBoardView()
+{
+    delete view_;
+    const game::Grid grid = board_.grid();
+    const game::LadderStep& step = *game::stepOf(game::Puzzle::Picture, grid.pieces());
+    const int first = firstCellOf(step);
     view_ = new RoundView(
         board_,
         {
-            .cellAt = [this](int n) { return image(kP1, n); },
+            .cellAt = [this, first, pieces = grid.pieces()](
+                          int n) { return image(kP1, n < pieces ? first + n : kBoardCells + n - pieces); },
             .spareColumns = 4,
-            .pieceArt = [this](int piece) { return Artwork::load(board_.pieceFile(board_.PictureNo, piece)); },
+            .pieceArt =
+                [this](int piece) {
+                    if (!board_.isDesigned())
+                        return cut_.at(std::size_t(piece - 1));
+                    return Artwork::load(board_.pieceFile(board_.PictureNo, piece));
+                },
             .moved = [this](int target) { board_.DropIndex = std::int16_t(target); },
         },
         window());
     connect(view_, &RoundView::completed, this, &ZernitaForm::LoadMasage);
+    // Only the cells of the size in play show; a big piece waiting in a
+    // spare cell is drawn reduced to fit it.
+    for (const game::LadderStep& size : game::ladder(game::Puzzle::Picture))
+        for (int n = 0; n < size.pieces; ++n)
+            image(kP1, firstCellOf(size) + n)->setVisible(size.pieces == grid.pieces());
+    for (int i = kBoardCells; i < kCells; ++i)
+        image(kP1, i)->setFitLarger(!board_.isDesigned());
 }
 
 // A new deal, the assembled view or the other screen: the piece in hand goes
@@ -174,6 +347,8 @@ void ZernitaForm::onLoad()
     // Read once for each picture, as every picture keeps a cursor of its own.
     for (int i = 0; i < kPictures; ++i)
         image(kPic1, i)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+    for (std::size_t k = 0; k < game::ladder(game::Puzzle::Picture).size(); ++k)
+        image(kRazmer1, int(k))->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
     board_.setPictureDirs(AppPath);
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
@@ -185,9 +360,10 @@ void ZernitaForm::onLoad()
         if (i >= offered_.size())
             continue;
         const int shown = offered_.at(i);
-        image(kPic1, i)->setPicture(Artwork::load(board_.pieceFile(shown, 0)));
+        image(kPic1, i)->setPicture(wholeArt(shown));
         picture->setTitle(own.lines.at(shown).isEmpty() ? pictureCaption(shown) : own.lines.at(shown));
     }
+    showSizes();
     showChoiceScreen();
 }
 
@@ -226,9 +402,121 @@ void ZernitaForm::showBoard(int picture)
 
 void ZernitaForm::LoadZernitaPicture(std::int16_t& nomer)
 {
+    // The size chosen, unless this picture's whole picture does not read:
+    // then its piece files, at the designed size.
+    const game::LadderStep* step = game::stepOf(game::Puzzle::Picture, sizes_.pieces);
+    board_.PictureNo = nomer;
+    if (!step || (!(*step == designedSize()) && !cutInto(*step)))
+        step = &designedSize();
+    const game::Grid grid = game::gridOf(*step, kSpareCells);
+    if (board_.grid() != grid) {
+        board_.resize(grid);
+        makeBoardView();
+    }
     board_.LoadZernitaPicture(nomer);
     view_->showRound();
-    image(QStringLiteral("primer_pic"))->setPicture(Artwork::load(board_.pieceFile(nomer, 0)));
+    image(QStringLiteral("primer_pic"))->setPicture(wholeArt(nomer));
+}
+
+void ZernitaForm::offerSizes(const game::SizeChoice& sizes)
+{
+    sizes_ = sizes;
+    if (!game::stepOf(game::Puzzle::Picture, sizes_.pieces))
+        sizes_.pieces = designedSize().pieces;
+    std::erase_if(sizes_.offered, [](int pieces) { return !game::stepOf(game::Puzzle::Picture, pieces); });
+    if (sizes_.offered.empty())
+        sizes_.offered = {sizes_.pieces};
+}
+
+void ZernitaForm::chooseSize(int pieces)
+{
+    if (std::find(sizes_.offered.begin(), sizes_.offered.end(), pieces) == sizes_.offered.end())
+        return;
+    const bool changed = pieces != sizes_.pieces;
+    sizes_.pieces = pieces;
+    if (changed && sizes_.remembered)
+        settings::setNumber(settings::kPieces, pieces);
+    if (isLoaded()) {
+        showSizes();
+        Announcer::say(window(),
+                       QStringLiteral("Выбрано: %1").arg(sizeName(*game::stepOf(game::Puzzle::Picture, pieces))));
+    }
+}
+
+// The sizes offered, when there is a choice, the size in play marked.
+void ZernitaForm::showSizes()
+{
+    const auto steps = game::ladder(game::Puzzle::Picture);
+    const bool choice = sizes_.offered.size() > 1;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        ImageCell* size = image(kRazmer1, int(k));
+        const bool offered
+            = std::find(sizes_.offered.begin(), sizes_.offered.end(), steps[k].pieces) != sizes_.offered.end();
+        size->setVisible(choice && offered);
+        if (!choice || !offered)
+            continue;
+        // The cell's inside at the design's size, within its border.
+        const QSize pixels = sizePictureRect(int(k)).pixels().size() - QSize(2, 2);
+        const bool present = steps[k].pieces == sizes_.pieces;
+        size->setPicture(
+            Artwork::withTwice(drawSize(steps[k], pixels, present), drawSize(steps[k], pixels * 2, present)));
+    }
+}
+
+// A picture's whole picture, for the choice screen and the example; one that
+// does not read is named on standard error and stays blank, and the picture
+// plays at the designed size from its piece files.
+Artwork ZernitaForm::wholeArt(int picture)
+{
+    if (uncut_.contains(picture))
+        return {};
+    const QString file = assets::locate(board_.pieceFile(picture, 0));
+    QImage whole;
+    if (const QString problem = readPicture(file, &whole); !problem.isEmpty()) {
+        reportUncut(picture, file, problem);
+        return {};
+    }
+    return Artwork::load(board_.pieceFile(picture, 0));
+}
+
+void ZernitaForm::reportUncut(int picture, const QString& file, const QString& problem)
+{
+    uncut_.insert(picture);
+    std::fprintf(stderr, "zernita: не удалось загрузить картинку «%s»: %s; её можно собрать только из %d кусочков\n",
+                 qPrintable(file), qPrintable(problem), designedSize().pieces);
+}
+
+// The picture in play cut into the step's grid, from its whole picture and,
+// where the screen enlarges the board, from its double-size sibling too. A
+// whole picture that does not read is named once on standard error: that
+// picture plays at the designed size, from its piece files.
+bool ZernitaForm::cutInto(const game::LadderStep& step)
+{
+    cut_.clear();
+    if (uncut_.contains(board_.PictureNo))
+        return false;
+    QImage whole;
+    const QString file = assets::locate(board_.pieceFile(board_.PictureNo, 0));
+    if (const QString problem = readPicture(file, &whole); !problem.isEmpty()) {
+        reportUncut(board_.PictureNo, file, problem);
+        return false;
+    }
+    const QList<QImage> small = cutWhole(std::move(whole), kBoardPixels, step);
+    QList<QImage> twice;
+    const QString twiceFile = assets::twiceSibling(file);
+    if (!twiceFile.isEmpty() && scaleOf(window()) * window()->devicePixelRatioF() >= kTwiceFromEnlargement) {
+        QImage big;
+        if (const QString problem = readPicture(twiceFile, &big); problem.isEmpty())
+            twice = cutWhole(std::move(big), kBoardPixels * 2, step);
+        else
+            std::fprintf(stderr, "zernita: картинка «%s» не читается (%s), рисуется обычная\n", qPrintable(twiceFile),
+                         qPrintable(problem));
+    }
+    cut_.reserve(std::size_t(small.size()));
+    for (qsizetype n = 0; n < small.size(); ++n)
+        cut_.push_back(Artwork::withTwice(QPixmap::fromImage(small[n]),
+                                          n < twice.size() ? QPixmap::fromImage(twice[n]) : QPixmap()));
+    return true;
 }
 
 void ZernitaForm::offerPictures(const QList<int>& pictures)

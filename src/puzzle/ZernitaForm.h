@@ -1,11 +1,16 @@
 #pragma once
 
+#include "game/Ladder.h"
 #include "game/Shuffle.h"
 #include "puzzle/PuzzleBoard.h"
+#include "toolkit/Artwork.h"
 #include "toolkit/Form.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
+
+#include <vector>
 
 namespace toolkit {
 class RoundView;
@@ -44,6 +49,15 @@ public:
     // Opens the window straight on the board of a picture (0 … 7).
     void startOn(int picture);
 
+    // The sizes of the puzzle a run offers and the one it starts with; the
+    // designed size alone, and no choice shown, unless told.
+    void offerSizes(const game::SizeChoice& sizes);
+    // The size the child chose, or the run's.
+    int chosenPieces() const { return sizes_.pieces; }
+    // As the child chooses a size on the choice screen: marked, remembered
+    // in the settings unless a school locked it, played from the next picture.
+    void chooseSize(int pieces);
+
 protected:
     toolkit::FormDesign design() const override;
     void wire() override;
@@ -58,6 +72,11 @@ private:
     void AutoButton_Click();
 
     void wireKeys();
+    void makeBoardView();
+    void showSizes();
+    bool cutInto(const game::LadderStep& step);
+    toolkit::Artwork wholeArt(int picture);
+    void reportUncut(int picture, const QString& file, const QString& problem);
     void showChoiceScreen();
     void showBoard(int picture);
     void putPieceBack();
@@ -67,4 +86,12 @@ private:
     QList<int> offered_{0, 1, 2, 3, 4, 5, 6, 7};  // the picture in each frame of the choice screen
     // The board screen's cells on the round, while the window is loaded.
     QPointer<toolkit::RoundView> view_;
+    game::SizeChoice sizes_{game::designedStep(game::Puzzle::Picture).pieces,
+                            {game::designedStep(game::Puzzle::Picture).pieces}};
+    // The pieces of the picture in play at a size other than the designed
+    // one, cut from its whole picture; piece n is element n − 1.
+    std::vector<toolkit::Artwork> cut_;
+    // The pictures whose whole picture does not read: they play at the
+    // designed size only, and are reported once.
+    QSet<int> uncut_;
 };

@@ -41,6 +41,14 @@ Artwork Artwork::load(const QString& path)
     return art;
 }
 
+Artwork Artwork::withTwice(QPixmap picture, QPixmap twice)
+{
+    Artwork art(std::move(picture));
+    if (!twice.isNull())
+        art.twice_ = std::make_shared<Twice>(Twice{{}, std::move(twice), true});
+    return art;
+}
+
 QPixmap Artwork::readTwice() const
 {
     QImage image;

@@ -23,6 +23,9 @@ public:
     // The picture at path and its sibling; a file that cannot be read ends the
     // program with a message naming it, as loadPicture does.
     static Artwork load(const QString& path);
+    // A picture made at run time with its double-size form, when there is
+    // one, as a piece cut from a whole picture and its double-size sibling.
+    static Artwork withTwice(QPixmap picture, QPixmap twice);
 
     const QPixmap& pixmap() const { return pixmap_; }
     bool isNull() const { return pixmap_.isNull(); }

@@ -163,6 +163,14 @@ void ImageCell::resizeEvent(QResizeEvent* event)
     Cell::resizeEvent(event);
 }
 
+void ImageCell::setFitLarger(bool fit)
+{
+    if (fit == fitLarger_)
+        return;
+    fitLarger_ = fit;
+    update();
+}
+
 void ImageCell::paintEvent(QPaintEvent* event)
 {
     if (!picture_.isNull()) {
@@ -170,7 +178,13 @@ void ImageCell::paintEvent(QPaintEvent* event)
         const QRect inside = contentsRect();
         painter.setClipRect(inside);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect target = stretch_ ? inside : QRect(inside.topLeft(), scaled(picture_.size(), this));
+        QRect target = stretch_ ? inside : QRect(inside.topLeft(), scaled(picture_.size(), this));
+        if (fitLarger_ && !stretch_ && (target.width() > inside.width() || target.height() > inside.height())) {
+            const QSize fitted = target.size().scaled(inside.size(), Qt::KeepAspectRatio);
+            target = QRect(inside.topLeft()
+                               + QPoint((inside.width() - fitted.width()) / 2, (inside.height() - fitted.height()) / 2),
+                           fitted);
+        }
         painter.drawPixmap(target, picture_.forArea(target.size(), devicePixelRatioF()));
     }
     QFrame::paintEvent(event);

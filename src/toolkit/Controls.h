@@ -106,6 +106,10 @@ public:
 
     void setStretch(bool stretch);
     bool stretch() const { return stretch_; }
+    // A picture larger than the cell is drawn reduced to fit it, keeping its
+    // proportions, as a big piece waiting in a spare cell.
+    void setFitLarger(bool fit);
+    bool fitLarger() const { return fitLarger_; }
     void setBorder(bool border);
 
 protected:
@@ -117,6 +121,7 @@ private:
 
     Artwork picture_;
     bool stretch_ = false;
+    bool fitLarger_ = false;
 };
 
 // A text box holding one line of text, wrapped to its width. The player moves

@@ -13,9 +13,10 @@ namespace toolkit {
 RoundView::RoundView(game::Round& round, Setup setup, QWidget* window)
     : QObject(window),
       round_(round),
-      setup_(std::move(setup)),
-      firstIndex_(setup_.cellAt(0)->index())
+      setup_(std::move(setup))
 {
+    for (int n = 0; n < round_.cellCount(); ++n)
+        cellOfIndex_.insert(cell(n)->index(), n);
     drags_ = new DragArray(
         {
             .dragStart = [this](int index, DataObject& data, DropEffect& allowed) { dragStart(index, data, allowed); },
@@ -46,6 +47,11 @@ RoundView::RoundView(game::Round& round, Setup setup, QWidget* window)
             .announce = [this](const game::CursorStep& step) { return game::moveAnnouncement(round_, step); },
         },
         window);
+}
+
+RoundView::~RoundView()
+{
+    delete keys_;
 }
 
 void RoundView::showRound()

@@ -3,6 +3,7 @@
 #include "game/Round.h"
 #include "toolkit/Artwork.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -31,7 +32,9 @@ class RoundView : public QObject {
 public:
     struct Setup {
         // The cell that shows round cell n: the board cells row by row, then
-        // the spare cells. The cells' own indexes count on from the first.
+        // the spare cells. Their own indexes, each a different one, need not
+        // follow each other: a smaller grid's board cells and the designed
+        // spare cells may be of one control array.
         std::function<ImageCell*(int cell)> cellAt;
         // How many spare cells stand side by side, for the keys' arrows.
         int spareColumns = 1;
@@ -43,6 +46,8 @@ public:
     };
 
     RoundView(game::Round& round, Setup setup, QWidget* window);
+    // Takes its keys with it, as a window cut into another grid makes a new view.
+    ~RoundView() override;
 
     const game::Round& round() const { return round_; }
     CellKeys* keys() const { return keys_; }
@@ -73,12 +78,12 @@ private:
     void drop(int index, const DataObject& data, DropEffect& effect);
     void dragComplete();
     bool takesDrop(int index, const DataObject& data) const;
-    int cellOf(int index) const { return index - firstIndex_; }
+    int cellOf(int index) const { return cellOfIndex_.value(index, -1); }
     ImageCell* cell(int n) const { return setup_.cellAt(n); }
 
     game::Round& round_;
     Setup setup_;
-    int firstIndex_;
+    QHash<int, int> cellOfIndex_;  // a cell's own index to the round's cell
     DragArray* drags_;
     QPointer<CellKeys> keys_;
     // A drop finished the picture; the drag reports it when it has ended.
