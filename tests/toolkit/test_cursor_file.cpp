@@ -110,8 +110,8 @@ void CursorFileTest::readsPictureAndHotSpot()
 {
     QFETCH(int, bitCount);
     QFETCH(QPoint, hotSpot);
-    toolkit::CursorImage cursor;
-    QCOMPARE(toolkit::parseCursor(cursorFile(bitCount, hotSpot), &cursor), QString());
+    files::CursorImage cursor;
+    QCOMPARE(files::parseCursor(cursorFile(bitCount, hotSpot), &cursor), QString());
     QCOMPARE(cursor.hotSpot, hotSpot);
     QCOMPARE(cursor.image.size(), QSize(32, 32));
     // Rows are stored bottom-up: the red square must come out at the top.
@@ -123,8 +123,8 @@ void CursorFileTest::readsPictureAndHotSpot()
 
 void CursorFileTest::readsAPngCursorUpToTheLargestSize()
 {
-    toolkit::CursorImage cursor;
-    QCOMPARE(toolkit::parseCursor(damaged::pngCursor(QSize(256, 256), QPoint(255, 3)), &cursor), QString());
+    files::CursorImage cursor;
+    QCOMPARE(files::parseCursor(damaged::pngCursor(QSize(256, 256), QPoint(255, 3)), &cursor), QString());
     QCOMPARE(cursor.image.size(), QSize(256, 256));
     QCOMPARE(cursor.hotSpot, QPoint(255, 3));
 }
@@ -166,8 +166,8 @@ void CursorFileTest::refusesBrokenFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
-    toolkit::CursorImage cursor;
-    const QString said = toolkit::parseCursor(bytes, &cursor);
+    files::CursorImage cursor;
+    const QString said = files::parseCursor(bytes, &cursor);
     QVERIFY2(said.contains(problem), qPrintable(said));
     QVERIFY(cursor.image.isNull());
 }
@@ -181,7 +181,7 @@ void CursorFileTest::loadingABrokenFileFailsNamingIt()
     file.write(cursorFile(32, QPoint(1, 1)).left(100));
     file.close();
 
-    const QString message = failureOf([&] { toolkit::loadCursor(path); });
+    const QString message = failureOf([&] { files::loadCursor(path); });
     QVERIFY2(message.contains(path) && message.contains(QStringLiteral("обрезан")), qPrintable(message));
 }
 

@@ -1,5 +1,5 @@
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 #include "support/Failures.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Form.h"
-#include "toolkit/Scale.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/look/Scale.h"
 
 #include <QGroupBox>
 #include <QLabel>

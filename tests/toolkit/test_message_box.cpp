@@ -1,6 +1,6 @@
-#include "toolkit/MessageBox.h"
+#include "toolkit/forms/MessageBox.h"
 
-#include "toolkit/Scale.h"
+#include "toolkit/look/Scale.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -69,7 +69,7 @@ void PictureTest::readsAGoodPicture()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(jpeg(64, 64));
     file.close();
-    const QPixmap picture = toolkit::loadPicture(path);
+    const QPixmap picture = files::loadPicture(path);
     QCOMPARE(picture.size(), QSize(64, 64));
 }
 
@@ -79,16 +79,16 @@ void PictureTest::unpackedPictureComesBackPixelForPixel()
     const QString path = dir_.filePath(QStringLiteral("надпись.pix"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(toolkit::unpacked::encode(original));
+    file.write(files::unpacked::encode(original));
     file.close();
     QImage read;
-    QCOMPARE(toolkit::readPicture(path, &read), QString());
+    QCOMPARE(files::readPicture(path, &read), QString());
     QCOMPARE(read, original);
 }
 
 void PictureTest::emptyPathIsTheEmptyPicture()
 {
-    QVERIFY(toolkit::loadPicture(QString()).isNull());
+    QVERIFY(files::loadPicture(QString()).isNull());
 }
 
 void PictureTest::namesWhatIsWrong_data()
@@ -108,9 +108,9 @@ void PictureTest::namesWhatIsWrong_data()
         << damaged::jpegClaiming(good, 4000, 4000) << true << "обрезан";
     QTest::newRow("header claims 60000 x 60000") << claimingSize(good, 60000) << true << "слишком велика";
     QTest::newRow("header claims 9000 x 9000") << claimingSize(good, 9000) << true << "слишком велика";
-    const QByteArray unpacked = toolkit::unpacked::encode(gradient(16, 8));
+    const QByteArray unpacked = files::unpacked::encode(gradient(16, 8));
     QTest::newRow("truncated unpacked") << unpacked.chopped(5) << true << "обрезан";
-    QTest::newRow("unpacked, header only") << unpacked.left(toolkit::unpacked::kHeaderBytes) << true << "обрезан";
+    QTest::newRow("unpacked, header only") << unpacked.left(files::unpacked::kHeaderBytes) << true << "обрезан";
     QTest::newRow("unpacked claiming more rows") << claimingSize(unpacked, 16, 9) << true << "обрезан";
     QTest::newRow("unpacked claiming 60000 x 60000") << claimingSize(unpacked, 60000, 60000) << true << "испорчена";
     QTest::newRow("unpacked claiming no width") << claimingSize(unpacked, 0, 8) << true << "испорчена";
@@ -129,10 +129,10 @@ void PictureTest::namesWhatIsWrong()
     }
 
     QImage image;
-    const QString said = toolkit::readPicture(path, &image);
+    const QString said = files::readPicture(path, &image);
     QVERIFY2(said.contains(problem), qPrintable(said));
 
-    const QString message = failureOf([&] { toolkit::loadPicture(path); });
+    const QString message = failureOf([&] { files::loadPicture(path); });
     QVERIFY2(message.contains(path) && message.contains(problem), qPrintable(message));
 }
 

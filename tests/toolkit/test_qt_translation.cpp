@@ -1,6 +1,6 @@
 // Qt's own dialogs and menus speak Russian once the program has loaded Qt's
 // translation, as both programs do at start-up.
-#include "toolkit/QtTranslation.h"
+#include "toolkit/forms/QtTranslation.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

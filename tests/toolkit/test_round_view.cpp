@@ -4,10 +4,10 @@
 #include "game/Round.h"
 #include "support/PictureMoves.h"
 #include "support/Scripted.h"
-#include "toolkit/CellKeys.h"
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/RoundView.h"
+#include "toolkit/cells/CellKeys.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/cells/RoundView.h"
 
 #include <QHash>
 #include <QKeyEvent>

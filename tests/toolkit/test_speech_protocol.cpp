@@ -1,7 +1,7 @@
 // Speech Dispatcher's text protocol as the game writes and reads it: where
 // the service is, how a text is sent whatever it holds, replies in any
 // pieces, a broken or endless reply, and which voices speak Russian.
-#include "toolkit/SpeechProtocol.h"
+#include "toolkit/speech/SpeechProtocol.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // said when the pointer or the focus rests, F1, M and the remembered choice,
 // a screen reader, and the question box that speaks its question.
 #include "game/Phrases.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/Settings.h"
-#include "toolkit/Voice.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/settings/Settings.h"
+#include "toolkit/speech/Voice.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -6,7 +6,7 @@
 using damaged::silentWave;
 using damaged::WaveFormat;
 using damaged::waveHeader;
-using toolkit::waveProblem;
+using files::waveProblem;
 
 namespace {
 
@@ -67,7 +67,7 @@ void WaveHeaderTest::judgesTheHeaderAgainstTheFile_data()
     QTest::newRow("a list chunk of odd length before the sound")
         << riff({formatChunk({}), chunk("LIST", "INFOab c"), chunk("data", QByteArray(400, '\0'))}) << qint64(-1) << "";
     QTest::newRow("ten minutes, as long as may be")
-        << waveHeader(10 * 60 * 44100 * 4) << qint64(toolkit::kMaxWaveBytes) << "";
+        << waveHeader(10 * 60 * 44100 * 4) << qint64(files::kMaxWaveBytes) << "";
 
     QTest::newRow("empty") << QByteArray() << qint64(-1) << "не является звуковым файлом WAVE";
     QTest::newRow("text") << QByteArray("Это не звук, а текст.") << qint64(-1) << "не является звуковым файлом WAVE";
