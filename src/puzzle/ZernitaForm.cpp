@@ -7,17 +7,17 @@
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
 #include "pictures/GridCut.h"
-#include "toolkit/Announcer.h"
-#include "toolkit/CellAccessible.h"
-#include "toolkit/CellKeys.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Failure.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/RoundView.h"
-#include "toolkit/Scale.h"
-#include "toolkit/Settings.h"
-#include "toolkit/Voice.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/access/Announcer.h"
+#include "toolkit/cells/CellAccessible.h"
+#include "toolkit/cells/CellKeys.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/RoundView.h"
+#include "toolkit/forms/FailureBox.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/look/Scale.h"
+#include "toolkit/settings/Settings.h"
+#include "toolkit/speech/Voice.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -353,7 +353,7 @@ void ZernitaForm::onLoad()
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
     if (!own.error.isEmpty())
-        fail(own.error);
+        files::fail(own.error);
     for (int i = 0; i < kPictures; ++i) {
         QGroupBox* picture = frame(QStringLiteral("picramca1"), i);
         picture->setVisible(i < offered_.size());
@@ -472,7 +472,7 @@ Artwork ZernitaForm::wholeArt(int picture)
         return {};
     const QString file = assets::locate(board_.pieceFile(picture, 0));
     QImage whole;
-    if (const QString problem = readPicture(file, &whole); !problem.isEmpty()) {
+    if (const QString problem = files::readPicture(file, &whole); !problem.isEmpty()) {
         reportUncut(picture, file, problem);
         return {};
     }
@@ -497,7 +497,7 @@ bool ZernitaForm::cutInto(const game::LadderStep& step)
         return false;
     QImage whole;
     const QString file = assets::locate(board_.pieceFile(board_.PictureNo, 0));
-    if (const QString problem = readPicture(file, &whole); !problem.isEmpty()) {
+    if (const QString problem = files::readPicture(file, &whole); !problem.isEmpty()) {
         reportUncut(board_.PictureNo, file, problem);
         return false;
     }
@@ -506,7 +506,7 @@ bool ZernitaForm::cutInto(const game::LadderStep& step)
     const QString twiceFile = assets::twiceSibling(file);
     if (!twiceFile.isEmpty() && scaleOf(window()) * window()->devicePixelRatioF() >= kTwiceFromEnlargement) {
         QImage big;
-        if (const QString problem = readPicture(twiceFile, &big); problem.isEmpty())
+        if (const QString problem = files::readPicture(twiceFile, &big); problem.isEmpty())
             twice = cutWhole(std::move(big), kBoardPixels * 2, step);
         else
             std::fprintf(stderr, "zernita: картинка «%s» не читается (%s), рисуется обычная\n", qPrintable(twiceFile),

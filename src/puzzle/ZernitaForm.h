@@ -3,8 +3,8 @@
 #include "game/Ladder.h"
 #include "game/Shuffle.h"
 #include "puzzle/PuzzleBoard.h"
-#include "toolkit/Artwork.h"
-#include "toolkit/Form.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/look/Artwork.h"
 
 #include <QPointer>
 #include <QSet>

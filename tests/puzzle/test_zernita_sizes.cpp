@@ -13,9 +13,9 @@
 #include "pictures/GridCut.h"
 #include "puzzle/ZernitaForm.h"
 #include "support/Failures.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Settings.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/settings/Settings.h"
 
 #include <QGroupBox>
 #include <QPainter>
@@ -62,7 +62,7 @@ QImage boardAsShown(ZernitaForm& z)
 // The whole picture as the tree holds it, the size the board is.
 QImage wholePicture(ZernitaForm& z, int picture)
 {
-    return loadPicture(z.board().pieceFile(picture, 0)).toImage().convertToFormat(QImage::Format_RGB32);
+    return files::loadPicture(z.board().pieceFile(picture, 0)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A click delivered straight to the widget, as a child process of the test
@@ -212,9 +212,8 @@ void ZernitaSizesTest::everySizePlaysWhole()
     const game::LadderStep& step = *game::stepOf(game::Puzzle::Picture, pieces);
     const QRect home = pictures::gridPieceRect(QSize(320, 448), step.columns, step.rows, (waiting - 1) % step.columns,
                                                (waiting - 1) / step.columns);
-    const QImage expected = z.board().isDesigned()
-                                ? loadPicture(z.board().pieceFile(picture, waiting)).toImage()
-                                : wholePicture(z, picture).copy(home);
+    const QImage expected = z.board().isDesigned() ? files::loadPicture(z.board().pieceFile(picture, waiting)).toImage()
+                                                   : wholePicture(z, picture).copy(home);
     QCOMPARE(p1(z, 35)->picture().toImage().convertToFormat(QImage::Format_RGB32),
              expected.convertToFormat(QImage::Format_RGB32));
     z.movePiece(spare, 0);
@@ -270,7 +269,7 @@ void ZernitaSizesTest::sizeChosenByClickIsMarkedAndRemembered()
     QCOMPARE(z.board().pieceCount(), 35);
     for (int cell = 0; cell < 35; ++cell)
         QCOMPARE(p1(z, cell)->picture().toImage(),
-                 loadPicture(z.board().pieceFile(3, z.board().piece(cell))).toImage());
+                 files::loadPicture(z.board().pieceFile(3, z.board().piece(cell))).toImage());
 }
 
 void ZernitaSizesTest::lockedSizeOffersNoChoice()
