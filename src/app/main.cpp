@@ -4,6 +4,7 @@
 #include "app/Start.h"
 #include "app/Windows.h"
 #include "puzzle/ZernitaForm.h"
+#include "task/CommicsForm.h"
 #include "toolkit/forms/FailureBox.h"
 #include "toolkit/forms/Form.h"
 #include "toolkit/forms/QtTranslation.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[])
         offered << number - 1;
     forms.get<ZernitaForm>(windows::kZernita).offerPictures(offered);
     forms.get<ZernitaForm>(windows::kZernita).offerSizes(start.pictureSize);
+    forms.get<CommicsForm>(windows::kCommics).offerSizes(start.storySize);
     toolkit::Form* first = &forms.named(windows::kOneForm);
     if (start.opening == commandline::Opening::Picture) {
         auto& puzzle = forms.get<ZernitaForm>(windows::kZernita);

@@ -15,6 +15,7 @@
 #include "toolkit/forms/FailureBox.h"
 #include "toolkit/forms/MessageBox.h"
 #include "toolkit/forms/WindowNames.h"
+#include "toolkit/look/CutPieces.h"
 #include "toolkit/look/Scale.h"
 #include "toolkit/settings/Settings.h"
 #include "toolkit/speech/Voice.h"
@@ -147,14 +148,6 @@ QPixmap drawSize(const game::LadderStep& step, QSize pixels, bool present)
                 .adjusted(frame.widthF() / 2, frame.widthF() / 2, -frame.widthF() / 2, -frame.widthF() / 2));
     }
     return picture;
-}
-
-// A whole picture made the board's size (a teacher's may be another), cut.
-QList<QImage> cutWhole(QImage whole, QSize size, const game::LadderStep& step)
-{
-    if (whole.size() != size)
-        whole = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return pictures::cutGrid(whole, step.columns, step.rows);
 }
 
 }  // namespace
@@ -486,36 +479,21 @@ void ZernitaForm::reportUncut(int picture, const QString& file, const QString& p
                  qPrintable(file), qPrintable(problem), designedSize().pieces);
 }
 
-// The picture in play cut into the step's grid, from its whole picture and,
-// where the screen enlarges the board, from its double-size sibling too. A
-// whole picture that does not read is named once on standard error: that
-// picture plays at the designed size, from its piece files.
+// The picture in play cut into the step's grid, sharp where the screen
+// enlarges the board; false, and the picture reported, when its whole
+// picture does not read.
 bool ZernitaForm::cutInto(const game::LadderStep& step)
 {
     cut_.clear();
     if (uncut_.contains(board_.PictureNo))
         return false;
-    QImage whole;
-    const QString file = assets::locate(board_.pieceFile(board_.PictureNo, 0));
-    if (const QString problem = files::readPicture(file, &whole); !problem.isEmpty()) {
-        reportUncut(board_.PictureNo, file, problem);
+    const bool sharp = scaleOf(window()) * window()->devicePixelRatioF() >= kTwiceFromEnlargement;
+    CutPieces cut = cutPieces(board_.pieceFile(board_.PictureNo, 0), kBoardPixels, step.columns, step.rows, sharp);
+    if (!cut.problem.isEmpty()) {
+        reportUncut(board_.PictureNo, cut.file, cut.problem);
         return false;
     }
-    const QList<QImage> small = cutWhole(std::move(whole), kBoardPixels, step);
-    QList<QImage> twice;
-    const QString twiceFile = assets::twiceSibling(file);
-    if (!twiceFile.isEmpty() && scaleOf(window()) * window()->devicePixelRatioF() >= kTwiceFromEnlargement) {
-        QImage big;
-        if (const QString problem = files::readPicture(twiceFile, &big); problem.isEmpty())
-            twice = cutWhole(std::move(big), kBoardPixels * 2, step);
-        else
-            std::fprintf(stderr, "zernita: картинка «%s» не читается (%s), рисуется обычная\n", qPrintable(twiceFile),
-                         qPrintable(problem));
-    }
-    cut_.reserve(std::size_t(small.size()));
-    for (qsizetype n = 0; n < small.size(); ++n)
-        cut_.push_back(Artwork::withTwice(QPixmap::fromImage(small[n]),
-                                          n < twice.size() ? QPixmap::fromImage(twice[n]) : QPixmap()));
+    cut_ = std::move(cut.pieces);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "task/CommicsDesign.h"
 
+#include "game/Ladder.h"
 #include "game/Phrases.h"
+#include "pictures/GridCut.h"
 #include "task/CommicsState.h"
 #include "toolkit/forms/Form.h"
 
@@ -67,6 +69,22 @@ TwipRect boardCellRect(int i)
     return {5520, 1320 + kCellPitch * (i - kBoardCells - 1), kCellTwips, kCellTwips};
 }
 
+// A cell of a smaller size divides the designed board's 320 × 320 pixels as
+// the grid divides the story picture, one pixel over its pitch so that
+// neighbours share a border.
+TwipRect sizedCellRect(const game::LadderStep& step, int n)
+{
+    constexpr int kSide = kBoardColumns * kCellPitch / kTwipsPerPixel;
+    const int column = n % step.columns;
+    const int row = n / step.columns;
+    const int left = pictures::gridEdge(kSide, step.columns, column);
+    const int right = pictures::gridEdge(kSide, step.columns, column + 1);
+    const int top = pictures::gridEdge(kSide, step.rows, row);
+    const int bottom = pictures::gridEdge(kSide, step.rows, row + 1);
+    return {480 + kTwipsPerPixel * left, 840 + kTwipsPerPixel * top, kTwipsPerPixel * (right - left + 1),
+            kTwipsPerPixel * (bottom - top + 1)};
+}
+
 void addBoardSide(DesignBuilder& b)
 {
     b.add(ControlKind::Frame, kLeftFrame, -1, kFrZernitHistoty, {120, 360, 6855, 7815});
@@ -81,6 +99,20 @@ void addBoardSide(DesignBuilder& b)
           QStringLiteral("Прекратить сбор и вернуться назад"));
     b.add(ControlKind::Button, kAutoButton, -1, kLeftFrame, {4560, 6960, 1935, 615},
           QStringLiteral("Посмотреть в собранном виде"));
+    const auto steps = game::ladder(game::Puzzle::Story);
+    for (const game::LadderStep& step : steps) {
+        if (step == game::designedStep(game::Puzzle::Story))
+            continue;
+        for (int n = 0; n < step.pieces; ++n)
+            b.addImage(kComicImageParty, firstSizedCell(step.pieces) + n, kLeftFrame, sizedCellRect(step, n), false)
+                .visible
+                = false;
+    }
+    // The sizes, two by two between the example and the buttons.
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        b.addImage(kRazmer1, int(k), kLeftFrame, {3255 + 660 * int(k % 2), 5880 + 660 * int(k / 2), 600, 600}, true)
+            .visible
+            = false;
 }
 
 void addCupSide(DesignBuilder& b)
@@ -120,6 +152,19 @@ void fitText(QLabel* label, int height)
 }
 
 }  // namespace
+
+int firstSizedCell(int pieces)
+{
+    if (pieces == game::designedStep(game::Puzzle::Story).pieces)
+        return kFirstCell;
+    int first = kLastCell + 1;
+    for (const game::LadderStep& step : game::ladder(game::Puzzle::Story)) {
+        if (step.pieces == pieces)
+            break;
+        first += step.pieces;
+    }
+    return first;
+}
 
 void finishLook(Form& form)
 {

@@ -37,6 +37,8 @@ inline const QString kLbHelp = QStringLiteral("lbHelp");
 inline const QString kLbSound = QStringLiteral("lbSound");
 inline const QString kWavMMC = QStringLiteral("WavMMC");
 inline const QString kEndButton = QStringLiteral("EndButton");
+// The sizes of the story puzzles, offered beside the first one.
+inline const QString kRazmer1 = QStringLiteral("razmer1");
 
 // PictureBaute(0) shows the finished cup, PictureBaute(1) the sheet it is drawn on.
 constexpr int kFinishedCup = 0;
@@ -48,6 +50,11 @@ constexpr int imageFrameIndex(int k)
 {
     return k == 3 ? 4 : k == 4 ? 3 : k;
 }
+
+// The smaller sizes of the story puzzles have board cells of their own,
+// ComicImageParty(30) on, each size's after the last size's; the designed
+// size's are ComicImageParty(1 … 25). The index of a size's first cell.
+int firstSizedCell(int pieces);
 
 // The window's design: both stages, the song stage first so that the cup
 // stage lies above it. makeSoundControl builds WavMMC inside its frame.

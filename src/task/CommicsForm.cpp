@@ -6,18 +6,25 @@
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
 #include "task/StoryCaptions.h"
+#include "toolkit/access/Announcer.h"
 #include "toolkit/access/CoveredPart.h"
 #include "toolkit/cells/CellKeys.h"
 #include "toolkit/cells/Controls.h"
 #include "toolkit/cells/RoundView.h"
 #include "toolkit/forms/MessageBox.h"
 #include "toolkit/forms/WindowNames.h"
+#include "toolkit/look/CutPieces.h"
+#include "toolkit/look/Scale.h"
+#include "toolkit/settings/Settings.h"
 #include "toolkit/sound/MediaControl.h"
 #include "toolkit/speech/Voice.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace commics;
 using namespace toolkit;
@@ -59,6 +66,50 @@ void startTextDrag(const TextBox* box, DataObject& data, DropEffect& allowed)
         data.setText(box->text());
 }
 
+QString sizeName(const game::LadderStep& step)
+{
+    return QString::fromUtf8(step.name.data(), qsizetype(step.name.size()));
+}
+
+// A size drawn plainly: its grid on the square board, the size in play on
+// gold with a dark frame.
+QPixmap drawSize(const game::LadderStep& step, QSize pixels, bool present)
+{
+    QPixmap picture(pixels);
+    picture.fill(present ? QColor(255, 204, 51) : QColor(255, 255, 255));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = pixels.width() * 0.15;
+    const QRectF board = QRectF(QPointF(), QSizeF(pixels)).adjusted(margin, margin, -margin, -margin);
+    painter.fillRect(board, QColor(110, 170, 240));
+    QPen line(QColor(30, 40, 70));
+    line.setWidthF(std::max(1.0, pixels.width() / 24.0));
+    painter.setPen(line);
+    for (int c = 0; c <= step.columns; ++c) {
+        const qreal x = board.left() + board.width() * c / step.columns;
+        painter.drawLine(QPointF(x, board.top()), QPointF(x, board.bottom()));
+    }
+    for (int r = 0; r <= step.rows; ++r) {
+        const qreal y = board.top() + board.height() * r / step.rows;
+        painter.drawLine(QPointF(board.left(), y), QPointF(board.right(), y));
+    }
+    if (present) {
+        QPen frame(QColor(160, 30, 30));
+        frame.setWidthF(pixels.width() / 10.0);
+        painter.setPen(frame);
+        const qreal half = frame.widthF() / 2;
+        painter.drawRect(QRectF(QPointF(), QSizeF(pixels)).adjusted(half, half, -half, -half));
+    }
+    return picture;
+}
+
+const game::LadderStep& designedSize()
+{
+    return game::designedStep(game::Puzzle::Story);
+}
+
+constexpr QSize kBoardPixels(kBoardColumns * 64, kBoardColumns * 64);  // 320 × 320
+
 }  // namespace
 
 CommicsForm::CommicsForm(std::unique_ptr<RandomSource> random, QString appFolder)
@@ -85,18 +136,124 @@ void CommicsForm::wire()
 
 void CommicsForm::wireBoard()
 {
-    // The round counts its cells from 0, the window from 1.
-    view_ = new RoundView(task_.state().cup,
-                          {
-                              .cellAt = [this](int n) { return boardCell(n + kFirstCell); },
-                              .spareColumns = 1,
-                              .pieceArt = [this](int piece) { return Artwork::load(task_.pieceFile(piece)); },
-                              .moved = [this](int target) { task_.state().DropIndex = std::int16_t(target); },
-                          },
-                          window());
-    connect(view_, &RoundView::completed, this, &CommicsForm::LoadMasage);
+    makeBoardView();
     connect(button(kAutoButton), &QPushButton::clicked, this, &CommicsForm::AutoButton_Click);
     connect(button(kResetButton), &QPushButton::clicked, this, &CommicsForm::ResetButton_Click);
+    wireSizes();
+}
+
+// The round counts its cells from 0, the window from 1; a smaller size's
+// board cells are its own, the spare cells always ComicImageParty(26 … 29).
+void CommicsForm::makeBoardView()
+{
+    delete view_;
+    const game::Round& cup = task_.state().cup;
+    const int pieces = cup.pieceCount();
+    const int first = firstSizedCell(pieces);
+    view_ = new RoundView(
+        task_.state().cup,
+        {
+            .cellAt = [this, first, pieces](
+                          int n) { return boardCell(n < pieces ? first + n : kBoardCells + kFirstCell + n - pieces); },
+            .spareColumns = 1,
+            .pieceArt =
+                [this](int piece) {
+                    if (!task_.state().cup.isDesigned())
+                        return cut_.at(std::size_t(piece - 1));
+                    return Artwork::load(task_.pieceFile(piece));
+                },
+            .moved = [this](int target) { task_.state().DropIndex = std::int16_t(target); },
+        },
+        window());
+    connect(view_, &RoundView::completed, this, &CommicsForm::LoadMasage);
+    for (const game::LadderStep& size : game::ladder(game::Puzzle::Story))
+        for (int n = 0; n < size.pieces; ++n)
+            boardCell(firstSizedCell(size.pieces) + n)->setVisible(size.pieces == pieces);
+    for (int i = kBoardCells + kFirstCell; i <= kLastCell; ++i)
+        boardCell(i)->setFitLarger(!cup.isDesigned());
+}
+
+// The sizes offered, beside the first story puzzle only: a click, a tap or
+// the keys choose one, and the voice says its name when the pointer rests.
+void CommicsForm::wireSizes()
+{
+    const auto steps = game::ladder(game::Puzzle::Story);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        ImageCell* size = image(kRazmer1, int(k));
+        connect(size, &Cell::clicked, this, [this, pieces = steps[k].pieces] { chooseSize(pieces); });
+        if (Voice* voice = Voice::current())
+            voice->speakOnRest(size, [step = steps[k]] { return sizeName(step); });
+    }
+    if (sizes_.offered.size() < 2)
+        return;
+    const auto sizeAt = [this](int n) { return game::stepOf(game::Puzzle::Story, sizes_.offered[std::size_t(n)]); };
+    const auto cellOf = [this, sizeAt](int n) -> Cell* {
+        const auto steps = game::ladder(game::Puzzle::Story);
+        return image(kRazmer1, int(std::find(steps.begin(), steps.end(), *sizeAt(n)) - steps.begin()));
+    };
+    sizeKeys_ = new CellKeys({
+                                 .areas = {{game::AreaRole::Activate, int(sizes_.offered.size()), 1, 0, 0}},
+                                 .cellAt = cellOf,
+                                 .move = [](int, int) { return false; },
+                                 .describe =
+                                     [this, sizeAt](int n) {
+                                         const game::LadderStep& step = *sizeAt(n);
+                                         return step.pieces == sizes_.pieces
+                                                    ? QStringLiteral("%1, выбрано").arg(sizeName(step))
+                                                    : sizeName(step);
+                                     },
+                             },
+                             window());
+    connect(sizeKeys_, &CellKeys::activated, this, [this, sizeAt](int n) { chooseSize(sizeAt(n)->pieces); });
+}
+
+void CommicsForm::offerSizes(const game::SizeChoice& sizes)
+{
+    sizes_ = sizes;
+    if (!game::stepOf(game::Puzzle::Story, sizes_.pieces))
+        sizes_.pieces = designedSize().pieces;
+    std::erase_if(sizes_.offered, [](int pieces) { return !game::stepOf(game::Puzzle::Story, pieces); });
+    if (sizes_.offered.empty())
+        sizes_.offered = {sizes_.pieces};
+}
+
+void CommicsForm::chooseSize(int pieces)
+{
+    if (std::find(sizes_.offered.begin(), sizes_.offered.end(), pieces) == sizes_.offered.end())
+        return;
+    if (pieces != sizes_.pieces && sizes_.remembered)
+        settings::setNumber(settings::kStoryPieces, pieces);
+    const bool changed = pieces != sizes_.pieces;
+    sizes_.pieces = pieces;
+    if (!isLoaded())
+        return;
+    // Only the first puzzle is offered a size; it is dealt again at it.
+    if (changed && state().PuzzleCount == 1) {
+        view_->putBack();
+        LoadZernitaPicture(state().cup.PictureNo);
+    }
+    showSizes();
+    Announcer::say(window(), QStringLiteral("Выбрано: %1").arg(sizeName(*game::stepOf(game::Puzzle::Story, pieces))));
+}
+
+// The sizes show while the first story puzzle is in play, and a choice
+// there is to make.
+void CommicsForm::showSizes()
+{
+    const auto steps = game::ladder(game::Puzzle::Story);
+    const bool choice = sizes_.offered.size() > 1 && state().PuzzleCount == 1;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        ImageCell* size = image(kRazmer1, int(k));
+        const bool offered
+            = std::find(sizes_.offered.begin(), sizes_.offered.end(), steps[k].pieces) != sizes_.offered.end();
+        size->setVisible(choice && offered);
+        if (!choice || !offered)
+            continue;
+        const QSize pixels(38, 38);  // the cell's 40 pixels within its border
+        const bool present = steps[k].pieces == sizes_.pieces;
+        size->setPicture(
+            Artwork::withTwice(drawSize(steps[k], pixels, present), drawSize(steps[k], pixels * 2, present)));
+    }
 }
 
 void CommicsForm::wireSongStage()
@@ -230,6 +387,24 @@ void CommicsForm::leaveAfter(const game::Phrase& question)
 
 void CommicsForm::LoadZernitaPicture(const std::int16_t& nomer)
 {
+    // The size chosen, its pieces cut from the story picture; the designed
+    // size from the piece files, and where the whole picture does not read.
+    const game::LadderStep* step = game::stepOf(game::Puzzle::Story, sizes_.pieces);
+    cut_.clear();
+    if (step && !(*step == designedSize())) {
+        const bool sharp = scaleOf(window()) * window()->devicePixelRatioF() >= kTwiceFromEnlargement;
+        CutPieces cut = cutPieces(task_.storyPicturePath(nomer), kBoardPixels, step->columns, step->rows, sharp);
+        cut_ = std::move(cut.pieces);
+        if (!cut.problem.isEmpty())
+            step = nullptr;
+    }
+    if (!step)
+        step = &designedSize();
+    const game::Grid grid = game::gridOf(*step, kLastCell - kBoardCells);
+    if (task_.state().cup.grid() != grid) {
+        task_.state().cup.resize(grid);
+        makeBoardView();
+    }
     task_.dealPuzzle(nomer);
     showBoard();
 }
@@ -240,6 +415,7 @@ void CommicsForm::putNextPuzzle()
     LoadZernitaPicture(nomer);
     image(kPrimerPicture)->setPicture(Artwork::load(task_.storyPicturePath(nomer)));
     task_.countPuzzle();
+    showSizes();
 }
 
 void CommicsForm::showBoard()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Ladder.h"
 #include "task/CommicsTask.h"
 #include "toolkit/cells/DragDrop.h"
 #include "toolkit/forms/Form.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace toolkit {
 class Cell;
@@ -45,6 +47,14 @@ public:
     void LoadMasage();
     void EndHistori();
 
+    // The sizes of the story puzzles a run offers and the one it starts
+    // with; the designed size alone, and no choice shown, unless told.
+    void offerSizes(const game::SizeChoice& sizes);
+    int chosenPieces() const { return sizes_.pieces; }
+    // As the child chooses a size beside the first story puzzle: marked,
+    // remembered unless locked, and the first puzzle dealt again at it.
+    void chooseSize(int pieces);
+
 protected:
     toolkit::FormDesign design() const override;
     void wire() override;
@@ -53,6 +63,9 @@ protected:
 
 private:
     void wireBoard();
+    void makeBoardView();
+    void wireSizes();
+    void showSizes();
     void wireSongStage();
     void wireSongKeys();
     void setUpDrags(toolkit::Cell* cell, toolkit::DragArray* drags);
@@ -86,4 +99,10 @@ private:
     QPointer<toolkit::CellKeys> songKeys_;
     QString appFolder_;
     QPointer<SingAlong> singAlong_;
+    QPointer<toolkit::CellKeys> sizeKeys_;
+    game::SizeChoice sizes_{game::designedStep(game::Puzzle::Story).pieces,
+                            {game::designedStep(game::Puzzle::Story).pieces}};
+    // The pieces of the story picture in play at another size than the
+    // designed one, cut from the whole picture; piece n is element n − 1.
+    std::vector<toolkit::Artwork> cut_;
 };

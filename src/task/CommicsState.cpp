@@ -17,5 +17,8 @@ std::int16_t CommicsState::CellPieces(int i) const
     constexpr int last = 30;
     if (i < first || i > last)
         failIndex("CellPieces", i, first, last);
-    return i >= commics::kFirstCell && i <= commics::kLastCell ? cup.piece(commics::boardIndex(i)) : 0;
+    // A smaller grid has fewer cells: the rest hold no piece.
+    return i >= commics::kFirstCell && i <= commics::kLastCell && cup.contains(commics::boardIndex(i))
+               ? cup.piece(commics::boardIndex(i))
+               : 0;
 }
