@@ -86,8 +86,11 @@ bool Desktop::launch(const QString& program, const QStringList& arguments)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:/nonexistent/zernita-test/speechd.sock"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zernita-test/settings"));
-    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nonexistent/zernita-test/settings"));
+    // Settings folders of this desktop's own, empty at its start: what a run
+    // chose (a size, the voice, F11) stays out of the next test's, and no
+    // folder outside a temporary one is ever written, even by root.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.filePath(QStringLiteral("player")));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), settings_.filePath(QStringLiteral("school")));
     // For a game built with the sanitizers (ignored by any other program):
     // libxkbcommon-x11 passes strndup() key names that end at their length,
     // not at a NUL, as strndup allows, which the strict string checks take

@@ -30,8 +30,9 @@ public:
 
     // A variable for the programs this desktop launches from now on. By
     // default they find no speech service, so that the game stays silent and
-    // starts none on the test machine, and no settings, so that the game
-    // opens as designed whatever this machine's player chose.
+    // starts none on the test machine, and no settings but the desktop's own,
+    // empty at its start, so that the game opens as designed whatever this
+    // machine's player or another test chose.
     void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
     // Starts a program on this display (by default the game).
@@ -100,6 +101,7 @@ private:
     QProcess program_;
     QProcessEnvironment environment_;
     QString display_;
+    QTemporaryDir settings_;
     QByteArray stderr_;
     bool reported_ = false;
 };

@@ -36,6 +36,12 @@ void OrcaEndToEndTest::orcaSpeaksEveryMove()
         {{"Up"}, "Собрать картинку"},
         {{"Return"}, "Выбери картинку", "Выбери картинку"},
         {{"Right"}, "Цветок", "Цветок"},
+        // The sizes, a row of their own after the last picture: the present
+        // one is said so, and a choice by the keys is heard.
+        {{"End", "Tab"}, "Четыре кусочка"},
+        {{"End"}, "Тридцать пять кусочков, выбрано"},
+        {{"Left", "space"}, "Выбрано: Двадцать четыре кусочка"},
+        {{"Home", "shift+Tab"}, "Щенок"},
         {{"Home", "Return"}, "Ряд 1, место 1: кусочек"},
         {{"space"}, "Взят кусочек для ряда "},
         {{"Tab"}, "Запасная ячейка 1: пусто"},

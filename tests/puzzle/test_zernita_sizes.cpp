@@ -17,6 +17,7 @@
 #include "toolkit/forms/WindowNames.h"
 #include "toolkit/settings/Settings.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -126,6 +127,7 @@ private slots:
     void everySizePlaysWhole_data();
     void everySizePlaysWhole();
     void sizeChosenByClickIsMarkedAndRemembered();
+    void sizeChosenByKeysAlone();
     void lockedSizeOffersNoChoice();
     void damagedWholePictureKeepsTheDesignedSize();
 
@@ -270,6 +272,40 @@ void ZernitaSizesTest::sizeChosenByClickIsMarkedAndRemembered()
     for (int cell = 0; cell < 35; ++cell)
         QCOMPARE(p1(z, cell)->picture().toImage(),
                  files::loadPicture(z.board().pieceFile(3, z.board().piece(cell))).toImage());
+}
+
+// The keys reach the sizes after the last picture, choose one, and the
+// pictures' row opens the board at that size with the keys on its first cell.
+void ZernitaSizesTest::sizeChosenByKeysAlone()
+{
+    ZernitaForm& z = openPuzzle(everySize(35));
+    z.window()->activateWindow();
+    z.image(QStringLiteral("pic1"), 0)->setFocus();
+    const auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key, modifiers);
+    };
+    type(Qt::Key_End);
+    type(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), z.image(QStringLiteral("razmer1"), 0));
+    type(Qt::Key_Right);
+    type(Qt::Key_Space);
+    QCOMPARE(z.chosenPieces(), 6);
+    type(Qt::Key_Home);
+    type(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), z.image(QStringLiteral("pic1"), 7));
+    type(Qt::Key_Home);
+    type(Qt::Key_Return);
+    QCOMPARE(z.board().pieceCount(), 6);
+    auto* focus = qobject_cast<ImageCell*>(QApplication::focusWidget());
+    QVERIFY(focus);
+    QVERIFY(focus->isVisible());
+    QVERIFY2(focus->description().startsWith(QStringLiteral("Ряд 1, место 1")), qPrintable(focus->description()));
+    // The designed board's cells, hidden now, outlived the keys that named
+    // them: a screen reader asking for them gets nothing, not a dead call.
+    QCOMPARE(p1(z, 0)->description(), QString());
+    QVERIFY(p1(z, 35)->description().startsWith(QStringLiteral("Запасная ячейка 1")));
 }
 
 void ZernitaSizesTest::lockedSizeOffersNoChoice()

@@ -78,6 +78,13 @@ CellKeys::CellKeys(Setup setup, QWidget* window)
     updateTabStops();
 }
 
+CellKeys::~CellKeys()
+{
+    for (const QPointer<Cell>& cell : cells_)
+        if (cell)
+            cell->setDescription({});
+}
+
 int CellKeys::numberOf(const QObject* cell) const
 {
     return numbers_.value(cell, -1);

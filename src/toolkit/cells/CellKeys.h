@@ -37,6 +37,9 @@ public:
     };
 
     CellKeys(Setup setup, QWidget* window);
+    // Its cells may outlive it, as when a puzzle cut into another grid gets
+    // new keys over other cells: they no longer describe themselves through it.
+    ~CellKeys() override;
 
     // Puts the piece in hand back, as when the board is dealt anew.
     void putBack();
