@@ -6,7 +6,8 @@
 # project header named in angle brackets, a "../" path, a Qt widget or
 # drawing header in a layer that must be free of them (Qt's base include
 # folder comes with Qt's core library), and a file of the rules libraries
-# including a window of its own folder.
+# including a window of its own folder. Inside the toolkit, each folder
+# includes only the toolkit folders it stands on, in one order with no cycle.
 #   scripts/check-layers.sh [root]   (root: the repository, by default this one)
 #   scripts/check-layers.sh --self-test   plants each kind of fault in a small
 #                                         tree and fails unless every one is named
@@ -17,24 +18,31 @@ self_test() {
     local tree
     tree=$(mktemp -d)
     trap 'rm -rf "$tree"' RETURN
-    mkdir -p "$tree"/src/{game,assets,files,pictures,toolkit,menu,puzzle,task,app} "$tree/tools"
+    mkdir -p "$tree"/src/{game,assets,files,pictures,menu,puzzle,task,app} "$tree/tools" \
+        "$tree"/src/toolkit/{settings,access,look,speech,sound,cells,forms}
     printf 'add_library(zernita_board STATIC PuzzleBoard.cpp PuzzleBoard.h)\n' >"$tree/src/puzzle/CMakeLists.txt"
     printf 'add_library(zernita_task_rules STATIC\n    CommicsTask.cpp CommicsTask.h\n)\n' >"$tree/src/task/CMakeLists.txt"
     # Allowed: each must pass.
     printf '#include "game/Board.h"\n#include <QString>\n' >"$tree/src/files/Picture.cpp"
     printf '#include <QImage>\n' >"$tree/src/files/Picture.h"
     printf '#include "puzzle/PuzzleBoard.h"\n#include <QWidget>\n' >"$tree/src/puzzle/ZernitaForm.cpp"
-    printf '#include "toolkit/Form.h"\n' >"$tree/tools/main.cpp"
+    printf '#include "toolkit/forms/Form.h"\n' >"$tree/tools/main.cpp"
+    printf '#include "toolkit/cells/Controls.h"\n#include "toolkit/speech/Voice.h"\n' >"$tree/src/toolkit/forms/MessageBox.cpp"
+    printf '#include "toolkit/look/Scale.h"\n#include "files/Picture.h"\n' >"$tree/src/toolkit/sound/MediaControl.cpp"
     "$here/check-layers.sh" "$tree" >/dev/null || { echo "check-layers self-test: a clean tree was refused" >&2; return 1; }
     # Planted: each must be named.
     local -A planted=(
-        [src/toolkit/Sound.cpp]='#include <app/Windows.h>'
-        [src/toolkit/Form.cpp]='#include "menu/OneForm.h"'
+        [src/toolkit/sound/Sound.cpp]='#include <app/Windows.h>'
+        [src/toolkit/forms/Form.cpp]='#include "menu/OneForm.h"'
+        [src/toolkit/look/Style.cpp]='#include "toolkit/forms/Form.h"'
+        [src/toolkit/cells/Controls.cpp]='#include "toolkit/sound/MediaControl.h"'
+        [src/toolkit/access/Announcer.cpp]='#include "toolkit/Voice.h"'
+        [src/toolkit/Loose.cpp]='#include <QWidget>'
         [src/files/Cursor.cpp]='#include <QtWidgets/QWidget>'
         [src/game/Shuffle.h]='#include <QImage>'
         [src/puzzle/PuzzleBoard.cpp]='#include "puzzle/ZernitaForm.h"'
         [src/task/CommicsTask.h]='#include <QPushButton>'
-        [src/assets/Paths.cpp]='#include "../toolkit/Form.h"'
+        [src/assets/Paths.cpp]='#include "../toolkit/forms/Form.h"'
     )
     local file said failed=0
     for file in "${!planted[@]}"; do
@@ -67,6 +75,16 @@ declare -A layer=(
     [toolkit]=2
     [menu]=3 [puzzle]=3 [task]=3
     [app]=4
+)
+# The toolkit's folders, each after those it may include, and for each the
+# folders it stands on: every one of them earlier in the order, so no cycle.
+toolkit_order="settings access look speech sound cells forms"
+declare -A toolkit_uses=(
+    [settings]="" [access]="" [look]=""
+    [speech]="settings access"
+    [sound]="look"
+    [cells]="look access"
+    [forms]="look cells speech settings access"
 )
 # tools/ stands beside the windows: it may use the toolkit and what is below.
 tools_layer=3
@@ -121,9 +139,22 @@ report() {
     broken=$((broken + 1))
 }
 
+earlier=" "
+for sub in $toolkit_order; do
+    for used in ${toolkit_uses[$sub]}; do
+        [[ $earlier == *" $used "* ]] || { echo "check-layers: toolkit/$sub uses toolkit/$used, not before it in the order" >&2; exit 2; }
+    done
+    earlier+="$sub "
+done
+
 for dir in src/*/; do
     folder=$(basename "$dir")
     [ -n "${layer[$folder]+set}" ] || report "$dir: a folder with no layer; give it one here and in CONTRIBUTING.md"
+done
+for dir in src/toolkit/*/; do
+    [ -d "$dir" ] || continue
+    sub=$(basename "$dir")
+    [ -n "${toolkit_uses[$sub]+set}" ] || report "$dir: a toolkit folder with no place in the toolkit's order; give it one here"
 done
 
 # A Qt header by its last name: <QtWidgets/QWidget> and <QWidget> alike.
@@ -154,9 +185,19 @@ while IFS= read -r hit; do
             self=${self%%/*}
             own=${layer[$self]:-}
             [ -n "$own" ] || continue  # reported above
+            sub=""
+            if [ "$self" = toolkit ]; then
+                sub=${file#src/toolkit/}
+                if [[ $sub != */* ]]; then
+                    report "$file:$line: a toolkit file outside the toolkit's folders; move it into one"
+                    continue
+                fi
+                sub=${sub%%/*}
+            fi
             ;;
         tools/*)
             self=""
+            sub=""
             own=$tools_layer
             ;;
     esac
@@ -175,8 +216,15 @@ while IFS= read -r hit; do
         report "$file:$line: includes <$included>: a header of the project is named in quotes, so the layers' folders decide"
         continue
     fi
+    used=${included#*/}
+    used=${used%%/*}  # the toolkit folder of a toolkit header
     if [ "$target" != "$self" ] && [ "${layer[$target]}" -ge "$own" ]; then
         report "$file:$line: includes $included; ${self:-tools} may include only: $(allowed "$own" "$self")"
+    elif [ "$target" = toolkit ] && { [[ $included != toolkit/*/* ]] || [ -z "${toolkit_uses[$used]+set}" ]; }; then
+        report "$file:$line: includes $included, in no folder of the toolkit ($toolkit_order)"
+    elif [ -n "$sub" ] && [ "$target" = toolkit ] && [ "$used" != "$sub" ] \
+        && [[ " ${toolkit_uses[$sub]} " != *" $used "* ]]; then
+        report "$file:$line: includes $included; toolkit/$sub may include only the toolkit folders: ${toolkit_uses[$sub]:-none}"
     elif [ "$target" = "$self" ] && [ -n "${is_rules[$file]+set}" ] && [ -z "${is_rules[src/$included]+set}" ]; then
         report "$file:$line: includes $included, a window of its folder, into the rules it plays by"
     fi

@@ -5,8 +5,8 @@
 #include "files/CursorFile.h"
 #include "support/DamagedFiles.h"
 #include "support/Figures.h"
-#include "toolkit/Failure.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/forms/FailureBox.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +49,7 @@ void printMs(const char* what)
 int openCursor(const QString& path)
 {
     for (int button = 0; button < 4; ++button)
-        toolkit::loadCursor(path).pixmap();
+        files::loadCursor(path).pixmap();
     printMs("ok");
     return 0;
 }
@@ -73,7 +73,7 @@ int openSong(const QString& path)
 int runChild(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    toolkit::setFailureReport([](const QString&) { printMs("report"); });
+    files::setFailureReport([](const QString&) { printMs("report"); });
     clock.start();
     const QString path = QString::fromLocal8Bit(argv[3]);
     return std::strcmp(argv[2], "cursor") == 0 ? openCursor(path) : openSong(path);

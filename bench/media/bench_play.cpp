@@ -6,7 +6,7 @@
 #include "media/SoundServer.h"
 #include "media/WaveFixture.h"
 #include "support/Figures.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "support/Figures.h"
 
 #include "menu/OneForm.h"
-#include "toolkit/Controls.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QApplication>
 #include <QMouseEvent>

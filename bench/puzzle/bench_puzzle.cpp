@@ -10,10 +10,10 @@
 
 #include "app/Windows.h"
 #include "puzzle/ZernitaForm.h"
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -13,7 +13,7 @@
 
 #include "task/SingAlong.h"
 #include "task/SongTimings.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // What the window benchmarks send and silence: a left press or click in the
 // middle of a cell, and the offscreen screens' remark at every raise().
 
-#include "toolkit/Controls.h"
+#include "toolkit/cells/Controls.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -12,11 +12,11 @@
 #include "app/Windows.h"
 #include "task/CommicsDesign.h"
 #include "task/CommicsForm.h"
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/MediaControl.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

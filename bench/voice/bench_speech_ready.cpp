@@ -3,8 +3,8 @@
 // voices: from start to ready, to the first text received, and how long the
 // full list of voices (which the game never waits for) takes to arrive.
 #include "support/Figures.h"
-#include "toolkit/SpeechProtocol.h"
-#include "toolkit/SystemSpeech.h"
+#include "toolkit/speech/SpeechProtocol.h"
+#include "toolkit/speech/SystemSpeech.h"
 #include "voice/SpeechRecorder.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/Start.h"
 
 #include "assets/PuzzlePictures.h"
-#include "toolkit/Settings.h"
+#include "toolkit/settings/Settings.h"
 
 namespace {
 

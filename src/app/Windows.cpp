@@ -3,8 +3,8 @@
 #include "menu/OneForm.h"
 #include "puzzle/ZernitaForm.h"
 #include "task/CommicsForm.h"
-#include "toolkit/Form.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/WindowNames.h"
 
 void defineWindows(toolkit::FormSet& set)
 {

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace toolkit {
+namespace files {
 namespace {
 
 // Reads little-endian numbers and remembers whether it ever ran past the end.
@@ -212,4 +212,4 @@ QCursor loadCursor(const QString& path)
     return QCursor(QPixmap::fromImage(cursor.image), cursor.hotSpot.x(), cursor.hotSpot.y());
 }
 
-}  // namespace toolkit
+}  // namespace files

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QString>
 
-namespace toolkit {
+namespace files {
 
 struct CursorImage {
     QImage image;
@@ -31,4 +31,4 @@ CursorImage loadCursorImage(const QString& path);
 // with a message naming it.
 QCursor loadCursor(const QString& path);
 
-}  // namespace toolkit
+}  // namespace files

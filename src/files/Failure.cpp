@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace toolkit {
+namespace files {
 namespace {
 
 FailureReport& display()
@@ -46,4 +46,4 @@ void setFailureReport(FailureReport report)
     reportInPlaceOfTheDisplay() = std::move(report);
 }
 
-}  // namespace toolkit
+}  // namespace files

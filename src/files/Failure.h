@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace toolkit {
+namespace files {
 
 // Nothing in the game handles a failed load or a broken rule: the report goes
 // to the player in Russian, is repeated on standard error, and the program
@@ -14,7 +14,7 @@ namespace toolkit {
 using FailureReport = std::function<void(const QString& problem)>;
 
 // How the player sees the report: the window layer installs its message box
-// (toolkit/Failure.h), since nothing below it may open a window. Without a
+// (toolkit/forms/FailureBox.h), since nothing below it may open a window. Without a
 // display the report goes to standard error alone.
 void setFailureDisplay(FailureReport display);
 
@@ -23,4 +23,4 @@ void setFailureDisplay(FailureReport display);
 // read the report here. An empty report gives the display back.
 void setFailureReport(FailureReport report);
 
-}  // namespace toolkit
+}  // namespace files

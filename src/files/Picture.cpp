@@ -12,7 +12,7 @@
 
 #include <thread>
 
-namespace toolkit {
+namespace files {
 namespace {
 
 // Far beyond any picture of the game, small enough that decoding a hostile
@@ -139,4 +139,4 @@ QPixmap loadPicture(const QString& path)
     return QPixmap::fromImage(std::move(image));
 }
 
-}  // namespace toolkit
+}  // namespace files

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace toolkit {
+namespace files {
 
 // Reads a picture file. On success returns an empty string and fills image;
 // otherwise returns what is wrong with the file, in Russian, for the player.
@@ -17,4 +17,4 @@ QString decodePicture(QByteArray bytes, QImage* image);
 // cannot be read ends the program with a message naming the file.
 QPixmap loadPicture(const QString& path);
 
-}  // namespace toolkit
+}  // namespace files

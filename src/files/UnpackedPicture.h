@@ -14,7 +14,7 @@
 
 #include <cstring>
 
-namespace toolkit::unpacked {
+namespace files::unpacked {
 
 inline constexpr char kMagic[] = "ZPIX";
 inline constexpr int kHeaderBytes = 12;
@@ -62,4 +62,4 @@ inline QString decode(const QByteArray& bytes, QImage* image)
     return {};
 }
 
-}  // namespace toolkit::unpacked
+}  // namespace files::unpacked

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace toolkit {
+namespace files {
 namespace {
 
 struct Format {
@@ -93,4 +93,4 @@ QString waveProblem(const QByteArray& head, qint64 fileSize)
     }
 }
 
-}  // namespace toolkit
+}  // namespace files

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace toolkit {
+namespace files {
 
 // Ten minutes of CD-quality sound, two channels of 16 bits at 44.1 kHz, and
 // room for the header: far more than a song, and the media framework holds no
@@ -19,4 +19,4 @@ inline constexpr qint64 kWaveHeadBytes = 64 * 1024;
 // The reason in Russian, to follow the file's name; empty when it may play.
 QString waveProblem(const QByteArray& head, qint64 fileSize);
 
-}  // namespace toolkit
+}  // namespace files

@@ -1,7 +1,7 @@
 #include "menu/AboutBox.h"
 
-#include "toolkit/Failure.h"
-#include "toolkit/Style.h"
+#include "toolkit/forms/FailureBox.h"
+#include "toolkit/look/Style.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -51,8 +51,7 @@ QString pictureSetLicence()
 {
     QFile file(kLicenceResource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        toolkit::fail(
-            QStringLiteral("Не удалось прочитать текст лицензии набора картинок «%1».").arg(kLicenceResource));
+        files::fail(QStringLiteral("Не удалось прочитать текст лицензии набора картинок «%1».").arg(kLicenceResource));
     return QString::fromUtf8(file.readAll());
 }
 

@@ -6,11 +6,11 @@
 #include "files/Picture.h"
 #include "menu/AboutBox.h"
 #include "menu/MenuButtons.h"
-#include "toolkit/CellKeys.h"
-#include "toolkit/Controls.h"
-#include "toolkit/ScreenMode.h"
-#include "toolkit/Voice.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/CellKeys.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/ScreenMode.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/speech/Voice.h"
 
 #include <QGraphicsOpacityEffect>
 
@@ -155,7 +155,7 @@ ImageCell* OneForm::i2(int index) const
 void OneForm::showButtonsAfterMoveOver(int place)
 {
     for (const auto& [button, look] : menu::looksAfterMoveOver(place))
-        i2(button)->setPicture(loadPicture(assets::path(AppPath, menu::picturePath(button, look))));
+        i2(button)->setPicture(files::loadPicture(assets::path(AppPath, menu::picturePath(button, look))));
 }
 
 void OneForm::openInstead(const QString& windowName)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Form.h"
+#include "toolkit/forms/Form.h"
 
 namespace toolkit {
 class ImageCell;

@@ -6,15 +6,15 @@
 #include "files/Picture.h"
 #include "game/Phrases.h"
 #include "pictures/Captions.h"
-#include "toolkit/Announcer.h"
-#include "toolkit/CellAccessible.h"
-#include "toolkit/CellKeys.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Failure.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/RoundView.h"
-#include "toolkit/Voice.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/access/Announcer.h"
+#include "toolkit/cells/CellAccessible.h"
+#include "toolkit/cells/CellKeys.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/RoundView.h"
+#include "toolkit/forms/FailureBox.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/speech/Voice.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -178,7 +178,7 @@ void ZernitaForm::onLoad()
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
     if (!own.error.isEmpty())
-        fail(own.error);
+        files::fail(own.error);
     for (int i = 0; i < kPictures; ++i) {
         QGroupBox* picture = frame(QStringLiteral("picramca1"), i);
         picture->setVisible(i < offered_.size());

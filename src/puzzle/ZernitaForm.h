@@ -2,7 +2,7 @@
 
 #include "game/Shuffle.h"
 #include "puzzle/PuzzleBoard.h"
-#include "toolkit/Form.h"
+#include "toolkit/forms/Form.h"
 
 #include <QPointer>
 #include <QString>

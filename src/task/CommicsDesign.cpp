@@ -2,7 +2,7 @@
 
 #include "game/Phrases.h"
 #include "task/CommicsState.h"
-#include "toolkit/Form.h"
+#include "toolkit/forms/Form.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

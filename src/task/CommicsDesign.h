@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Design.h"
+#include "toolkit/forms/Design.h"
 
 #include <QString>
 

@@ -6,14 +6,14 @@
 #include "task/CommicsDesign.h"
 #include "task/SingAlong.h"
 #include "task/StoryCaptions.h"
-#include "toolkit/CellKeys.h"
-#include "toolkit/Controls.h"
-#include "toolkit/CoveredPart.h"
-#include "toolkit/MediaControl.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/RoundView.h"
-#include "toolkit/Voice.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/access/CoveredPart.h"
+#include "toolkit/cells/CellKeys.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/RoundView.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/sound/MediaControl.h"
+#include "toolkit/speech/Voice.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "task/CommicsTask.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/Form.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/forms/Form.h"
 
 #include <QPointer>
 

@@ -4,11 +4,11 @@
 
 void failIndex(const char* array, int index, int first, int last)
 {
-    toolkit::fail(QStringLiteral("Окно Commics: индекс %1 вне границ массива %2 (%3 … %4).")
-                      .arg(index)
-                      .arg(QLatin1String(array))
-                      .arg(first)
-                      .arg(last));
+    files::fail(QStringLiteral("Окно Commics: индекс %1 вне границ массива %2 (%3 … %4).")
+                    .arg(index)
+                    .arg(QLatin1String(array))
+                    .arg(first)
+                    .arg(last));
 }
 
 std::int16_t CommicsState::CellPieces(int i) const

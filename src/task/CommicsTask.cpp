@@ -19,7 +19,7 @@ constexpr ShuffleRange kOrderRange{0, kStories - 1};
 
 void failSongLines(const QString& path, const QString& problem)
 {
-    toolkit::fail(QStringLiteral("Не удалось прочитать слова песни «%1»: %2.").arg(path, problem));
+    files::fail(QStringLiteral("Не удалось прочитать слова песни «%1»: %2.").arg(path, problem));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "task/SingAlong.h"
 
 #include "assets/AssetPaths.h"
-#include "toolkit/Controls.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "app/Windows.h"
-#include "toolkit/Controls.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QtTest>
 

@@ -5,8 +5,8 @@
 // ($XDG_CONFIG_DIRS, and the player's folder).
 #include "app/CommandLine.h"
 #include "app/Start.h"
-#include "toolkit/ScreenMode.h"
-#include "toolkit/Settings.h"
+#include "toolkit/forms/ScreenMode.h"
+#include "toolkit/settings/Settings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -110,7 +110,7 @@ QImage load(const QString& path)
     QImage image;
     if (path.endsWith(QLatin1String(".pix"))) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !toolkit::unpacked::decode(file.readAll(), &image).isEmpty())
+        if (!file.open(QIODevice::ReadOnly) || !files::unpacked::decode(file.readAll(), &image).isEmpty())
             return {};
         return image;
     }
@@ -482,9 +482,9 @@ void TestAssetTree::cursorIsAWindowsCursor()
 // block of two by two, the hot spot on the same fingertip.
 void TestAssetTree::twiceCursorIsTheHandDoubled()
 {
-    toolkit::CursorImage small, twice;
-    QCOMPARE(toolkit::parseCursor(readAll(kTree + QLatin1Char('/') + kHandCursorFile), &small), QString());
-    QCOMPARE(toolkit::parseCursor(readAll(kTree + QLatin1Char('/') + assets::twiceName(kHandCursorFile)), &twice),
+    files::CursorImage small, twice;
+    QCOMPARE(files::parseCursor(readAll(kTree + QLatin1Char('/') + kHandCursorFile), &small), QString());
+    QCOMPARE(files::parseCursor(readAll(kTree + QLatin1Char('/') + assets::twiceName(kHandCursorFile)), &twice),
              QString());
     QCOMPARE(twice.image.size(), small.image.size() * 2);
     QCOMPARE(twice.hotSpot, small.hotSpot * 2);

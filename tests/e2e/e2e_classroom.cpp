@@ -8,7 +8,7 @@
 #include "e2e/Desktop.h"
 #include "e2e/ScreenMap.h"
 #include "support/Devices.h"
-#include "toolkit/Twips.h"
+#include "toolkit/forms/Twips.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>

@@ -6,7 +6,7 @@
 #include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 #include "e2e/ScreenMap.h"
-#include "toolkit/Twips.h"
+#include "toolkit/forms/Twips.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    toolkit::CursorImage cursor;
-    toolkit::parseCursor(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &cursor);
+    files::CursorImage cursor;
+    files::parseCursor(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &cursor);
     return 0;
 }

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QImage image;
-    toolkit::decodePicture(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &image);
+    files::decodePicture(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &image);
     return 0;
 }

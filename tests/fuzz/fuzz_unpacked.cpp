@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QImage image;
-    toolkit::unpacked::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &image);
+    files::unpacked::decode(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &image);
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "game/CellNames.h"
 #include "puzzle/ZernitaForm.h"
 #include "task/StoryCaptions.h"
-#include "toolkit/Announcer.h"
-#include "toolkit/CellKeys.h"
+#include "toolkit/access/Announcer.h"
+#include "toolkit/cells/CellKeys.h"
 
 #include <QAccessible>
 #include <QApplication>

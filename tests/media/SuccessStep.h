@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QString>
 

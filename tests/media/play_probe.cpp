@@ -3,7 +3,7 @@
 // Prints whether the control can play.
 
 #include "media/SuccessStep.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QApplication>
 #include <QTextStream>

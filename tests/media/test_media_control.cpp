@@ -2,8 +2,8 @@
 #include "media/SuccessStep.h"
 #include "media/WaveFixture.h"
 #include "support/Devices.h"
-#include "toolkit/MediaControl.h"
-#include "toolkit/Twips.h"
+#include "toolkit/forms/Twips.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 #include "files/Picture.h"
-#include "toolkit/Twips.h"
+#include "toolkit/forms/Twips.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -54,7 +54,7 @@ ButtonLooks looksOf(int button)
     const QString tree = QStringLiteral(ZERNITA_BIN_DIR "/") + layout::relativePath({layout::kIdeaFolder, u"z"});
     const QString digit = QString::number(button + 1);
     QImage design;
-    toolkit::readPicture(QStringLiteral(":/builtin/label%1.pix").arg(button), &design);
+    files::readPicture(QStringLiteral(":/builtin/label%1.pix").arg(button), &design);
     return {scaled(design, size), scaled(QImage(tree + digit.repeated(2) + QStringLiteral(".jpg")), size),
             scaled(QImage(tree + digit.repeated(3) + QStringLiteral(".jpg")), size)};
 }

@@ -6,8 +6,8 @@
 #include "menu/OneForm.h"
 #include "support/Failures.h"
 #include "support/TreeCopy.h"
-#include "toolkit/Controls.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -50,12 +50,12 @@ protected:
 
 QImage fileImage(const QString& relative)
 {
-    return loadPicture(assets::path(assets::appPath(), relative)).toImage();
+    return files::loadPicture(assets::path(assets::appPath(), relative)).toImage();
 }
 
 QImage designImage(int button)
 {
-    return loadPicture(QStringLiteral(":/builtin/label%1.pix").arg(button)).toImage();
+    return files::loadPicture(QStringLiteral(":/builtin/label%1.pix").arg(button)).toImage();
 }
 
 // Which picture each button shows: 'n' normal, 'h' highlighted, 'd' its
@@ -240,7 +240,7 @@ void OneFormTest::pointerBecomesTheHandOnlyOverAButtonAndStays()
     QCOMPARE(customPointers(menu), QStringLiteral("-++-"));
     QCOMPARE(menu.window()->cursor().shape(), Qt::ArrowCursor);
 
-    const QCursor hand = loadCursor(assets::path(menu.AppPath, QStringLiteral("\\cursor\\h_point.cur")));
+    const QCursor hand = files::loadCursor(assets::path(menu.AppPath, QStringLiteral("\\cursor\\h_point.cur")));
     const QCursor shown = menu.image(QStringLiteral("i2"), 2)->cursor();
     QCOMPARE(shown.shape(), Qt::BitmapCursor);
     QCOMPARE(shown.pixmap().toImage(), hand.pixmap().toImage());

@@ -4,7 +4,7 @@
 // full screen against a pupil's own file.
 #include "package/UnpackedPackage.h"
 #include "support/Devices.h"
-#include "toolkit/Settings.h"
+#include "toolkit/settings/Settings.h"
 
 #include <QProcess>
 #include <QSettings>

@@ -5,9 +5,9 @@
 #include "pictures/Captions.h"
 #include "puzzle/ZernitaForm.h"
 #include "support/Failures.h"
-#include "toolkit/Form.h"
-#include "toolkit/Style.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/WindowNames.h"
+#include "toolkit/look/Style.h"
 
 #include <QDir>
 #include <QFile>

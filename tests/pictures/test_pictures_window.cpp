@@ -3,7 +3,7 @@
 // where the frame stands and what the check found said at once.
 #include "PhotoFixtures.h"
 #include "PicturesWindow.h"
-#include "toolkit/Announcer.h"
+#include "toolkit/access/Announcer.h"
 
 #include <QAccessible>
 #include <QApplication>

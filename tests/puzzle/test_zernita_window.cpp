@@ -8,9 +8,9 @@
 #include "files/Picture.h"
 #include "puzzle/ZernitaForm.h"
 #include "support/Failures.h"
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -70,14 +70,14 @@ bool showsTheBoard(ZernitaForm& z, QString* problem)
     for (int i = 0; i < kCells; ++i) {
         const int piece = b.CellPieces()[i];
         const QImage shown = p1(z, i)->picture().toImage();
-        const QImage expected = piece ? loadPicture(b.pieceFile(b.PictureNo, piece)).toImage() : QImage();
+        const QImage expected = piece ? files::loadPicture(b.pieceFile(b.PictureNo, piece)).toImage() : QImage();
         if (shown != expected) {
             *problem = QStringLiteral("cell %1 does not show piece %2").arg(i).arg(piece);
             return false;
         }
     }
     if (z.image(QStringLiteral("primer_pic"))->picture().toImage()
-        != loadPicture(b.pieceFile(b.PictureNo, 0)).toImage()) {
+        != files::loadPicture(b.pieceFile(b.PictureNo, 0)).toImage()) {
         *problem = QStringLiteral("the example is not the picture in play");
         return false;
     }
@@ -341,7 +341,7 @@ void ZernitaWindowTest::opensOnTheChoiceScreenWithItsPictures()
     ZernitaForm& z = openPuzzle();
     QVERIFY(onChoiceScreen(z));
     for (int i = 0; i < kPictures; ++i) {
-        QCOMPARE(pic1(z, i)->picture().toImage(), loadPicture(z.board().pieceFile(i, 0)).toImage());
+        QCOMPARE(pic1(z, i)->picture().toImage(), files::loadPicture(z.board().pieceFile(i, 0)).toImage());
         QCOMPARE(z.board().PictureDirs[i], assets::path(z.AppPath, pictureFolder(i)));
         QVERIFY(QFileInfo(z.board().PictureDirs[i]).isDir());
     }
@@ -420,7 +420,7 @@ void ZernitaWindowTest::handCursorOverTheChoicePicturesOnly()
     sendMouseMove(pic1(z, 3));
     for (int i = 0; i < kPictures; ++i)
         QCOMPARE(pic1(z, i)->hasCustomPointer(), i == 3);
-    const QCursor hand = loadCursor(cursorFile());
+    const QCursor hand = files::loadCursor(cursorFile());
     QCOMPARE(pic1(z, 3)->cursor().pixmap().toImage(), hand.pixmap().toImage());
     QCOMPARE(pic1(z, 3)->cursor().hotSpot(), hand.hotSpot());
 
@@ -431,7 +431,7 @@ void ZernitaWindowTest::handCursorOverTheChoicePicturesOnly()
     const QCursor big = pic1(z, 3)->cursor();
     QCOMPARE(big.pixmap().size(), (QSizeF(hand.pixmap().size()) * scale).toSize());
     QCOMPARE(big.hotSpot(), (QPointF(hand.hotSpot()) * scale).toPoint());
-    const QImage twice = loadCursor(assets::twiceName(cursorFile())).pixmap().toImage();
+    const QImage twice = files::loadCursor(assets::twiceName(cursorFile())).pixmap().toImage();
     QCOMPARE(twice.size(), hand.pixmap().size() * 2);
     z.window()->setFullScreen(false);
     QCOMPARE(pic1(z, 3)->cursor().pixmap().toImage(), hand.pixmap().toImage());

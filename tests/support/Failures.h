@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Failure.h"
+#include "toolkit/forms/FailureBox.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// toolkit::fail() ends the program, in tests as in the game: nothing may
+// files::fail() ends the program, in tests as in the game: nothing may
 // unwind through Qt's event delivery. A test that expects a failure runs the
 // action in a child process, a copy of the test made at that moment, and reads
 // how the child ended.
@@ -41,7 +41,7 @@ inline constexpr unsigned kChildSeconds = 60;
 inline const struct NoBoxInTests {
     NoBoxInTests()
     {
-        toolkit::setFailureReport([](const QString&) {});
+        files::setFailureReport([](const QString&) {});
     }
 } kNoBoxInTests;
 
@@ -56,7 +56,7 @@ template <class Action>
 {
     ::alarm(kChildSeconds);
     ::dup2(standardError, STDERR_FILENO);
-    toolkit::setFailureReport([report](const QString& problem) {
+    files::setFailureReport([report](const QString& problem) {
         const QByteArray text = problem.toLocal8Bit();
         [[maybe_unused]] const auto written = ::write(report, text.constData(), size_t(text.size()));
     });

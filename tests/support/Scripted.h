@@ -5,7 +5,7 @@
 // game's questions.
 
 #include "game/Shuffle.h"
-#include "toolkit/MessageBox.h"
+#include "toolkit/forms/MessageBox.h"
 
 #include <QList>
 #include <QString>

@@ -7,11 +7,11 @@
 #include "task/CommicsDesign.h"
 #include "task/CommicsForm.h"
 #include "task/TaskDraws.h"
-#include "toolkit/Controls.h"
-#include "toolkit/DragDrop.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageBox.h"
-#include "toolkit/WindowNames.h"
+#include "toolkit/cells/Controls.h"
+#include "toolkit/cells/DragDrop.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/MessageBox.h"
+#include "toolkit/forms/WindowNames.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -69,7 +69,7 @@ inline void dragTo(toolkit::Cell* from, QWidget* to, Qt::MouseButton button = Qt
 
 inline QImage pictureFile(const QString& path)
 {
-    return toolkit::loadPicture(path).toImage();
+    return files::loadPicture(path).toImage();
 }
 
 inline QImage shown(const toolkit::ImageCell* cell)

@@ -1,5 +1,5 @@
 #include "e2e/Desktop.h"
-#include "toolkit/Twips.h"
+#include "toolkit/forms/Twips.h"
 
 #include <QtTest>
 

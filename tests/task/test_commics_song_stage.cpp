@@ -2,7 +2,7 @@
 
 #include "assets/AssetPaths.h"
 #include "support/Devices.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QAudioDevice>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "support/Devices.h"
 #include "task/SingAlong.h"
 #include "task/SongTimings.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QAudioDevice>
 #include <QGroupBox>

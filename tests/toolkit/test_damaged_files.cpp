@@ -2,7 +2,7 @@
 #include "files/Picture.h"
 #include "support/DamagedFiles.h"
 #include "support/Failures.h"
-#include "toolkit/MediaControl.h"
+#include "toolkit/sound/MediaControl.h"
 
 #include <QDir>
 #include <QLabel>
@@ -186,11 +186,11 @@ void DamagedFilesTest::checkPicture(const QString& relative)
     const QString path = damagedCopy(relative);
     QVERIFY2(!path.isEmpty(), qPrintable(relative));
 
-    const Ending ending = endingOf([&] { toolkit::loadPicture(path); });
+    const Ending ending = endingOf([&] { files::loadPicture(path); });
     if (problem.isEmpty()) {
         QVERIFY2(!ending.failed(), qPrintable(ending.report));
         QCOMPARE(ending.exitStatus, 0);
-        QVERIFY(!toolkit::loadPicture(path).isNull());
+        QVERIFY(!files::loadPicture(path).isNull());
     } else {
         checkReport(ending, path, problem);
     }
@@ -216,7 +216,7 @@ void DamagedFilesTest::cursor()
     const QString path = damagedCopy(QStringLiteral("cursor/h_point.cur"));
     QVERIFY(!path.isEmpty());
 
-    const Ending ending = endingOf([&] { toolkit::loadCursor(path); });
+    const Ending ending = endingOf([&] { files::loadCursor(path); });
     if (problem.isEmpty()) {
         QVERIFY2(!ending.failed(), qPrintable(ending.report));
         QCOMPARE(ending.exitStatus, 0);

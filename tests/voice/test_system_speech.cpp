@@ -4,7 +4,7 @@
 // goes away and comes back, one that hangs or talks nonsense; and the client
 // goes away at once in every one of those states.
 #include "support/Devices.h"
-#include "toolkit/SystemSpeech.h"
+#include "toolkit/speech/SystemSpeech.h"
 #include "voice/SpeechRecorder.h"
 
 #include <QLocalServer>

@@ -28,7 +28,7 @@ public:
     // Thread-safe: the workers add their files as they finish them.
     void add(const QString& path, const QByteArray& bytes);
     void addJpeg(const QString& path, const QImage& image) { add(path, encodeJpeg(image)); }
-    void addUnpacked(const QString& path, const QImage& image) { add(path, toolkit::unpacked::encode(image)); }
+    void addUnpacked(const QString& path, const QImage& image) { add(path, files::unpacked::encode(image)); }
 
     // The whole picture as 0.jpg and its squares as 1.jpg … n.jpg, row by
     // row from the top left. The pieces are cut from the drawing, not from

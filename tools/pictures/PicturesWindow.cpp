@@ -3,7 +3,7 @@
 #include "CropView.h"
 #include "pictures/Captions.h"
 #include "pictures/OwnPicture.h"
-#include "toolkit/Announcer.h"
+#include "toolkit/access/Announcer.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 // from a window or from the command line.
 #include "CommandLine.h"
 #include "PicturesWindow.h"
-#include "toolkit/Failure.h"
-#include "toolkit/QtTranslation.h"
-#include "toolkit/Style.h"
+#include "toolkit/forms/FailureBox.h"
+#include "toolkit/forms/QtTranslation.h"
+#include "toolkit/look/Style.h"
 
 #include <QApplication>
 #include <QTextStream>
