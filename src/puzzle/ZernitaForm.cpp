@@ -171,9 +171,10 @@ void ZernitaForm::putPieceBack()
 void ZernitaForm::onLoad()
 {
     AppPath = assets::appPath();
-    // Read once for each picture, as every picture keeps a cursor of its own.
+    // Every picture keeps a cursor of its own, all from one read of the file.
+    const CursorArt hand = CursorArt::load(assets::path(AppPath, kHandCursor));
     for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+        image(kPic1, i)->setMouseIcon(hand);
     board_.setPictureDirs(AppPath);
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
