@@ -19,7 +19,10 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== building the package in $dir"
 # Build type None: the flags are exactly Debian's, with nothing added.
-cmake -S . -B "$dir" -G Ninja "${launcher[@]}" \
+# Unix Makefiles, as Debian's own tools build: the other builds use Ninja,
+# which orders some steps on its own that other generators need spelled out,
+# so a missing dependency shows here and not on a contributor's machine.
+cmake -S . -B "$dir" -G "Unix Makefiles" "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
     -DCMAKE_CXX_FLAGS="$cflags $cppflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \

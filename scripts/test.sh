@@ -35,12 +35,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERNITA_BENCHMA
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build
 
-# Ninja orders some steps on its own that other generators need spelled out:
-# build the game once with Unix Makefiles, in parallel, so a missing
-# dependency shows here and not on a contributor's machine.
-cmake -S . -B build-make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-make --target zernita -j2 >/dev/null
-
 # eval of a failed command substitution succeeds: check the start itself.
 trap 'scripts/sound-server.sh stop' EXIT
 if ! sound_exports=$(scripts/sound-server.sh start); then

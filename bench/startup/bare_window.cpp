@@ -1,17 +1,14 @@
-// The yardstick: the least a Qt program must do to show one 600 × 400 picture.
+// The yardstick: the least a Qt program must do to show one JPEG picture
+// (the path given), as the game's menu shows its pictures.
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QPixmap picture(600, 400);
-    picture.fill(QColor(135, 206, 235));
-    QPainter(&picture).drawEllipse(200, 100, 200, 200);
     QLabel label;
-    label.setPixmap(picture);
+    label.setPixmap(QPixmap(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()));
     label.setWindowTitle(QStringLiteral("bare"));
     label.show();
     return QApplication::exec();

@@ -7,7 +7,13 @@
 // settings file, and straight on a picture.
 //
 //   bench_startup [runs] [another build's zernita, to compare with]
+//   dbus-run-session -- bench_startup ...   as on a desktop, with a session bus
+//
+// Without a session bus, a window with child widgets (the game's, not the
+// bare one's) has Qt's accessibility bridge try to start one before the
+// window is mapped; a desktop always has one, so measure both ways.
 #include "assets/AssetPaths.h"
+#include "assets/TreeLayout.h"
 #include "e2e/Desktop.h"
 #include "package/UnpackedPackage.h"
 #include "support/Figures.h"
@@ -151,8 +157,12 @@ int main(int argc, char* argv[])
     locked.close();
     const UnpackedPackage package;
     const QString packaged = package.isReady() ? package.game() : QString();
+    // The bare window shows one of the menu's own pictures.
+    const QString menuPicture = QFileInfo(Desktop::gameExecutable())
+                                    .dir()
+                                    .filePath(layout::kIdeaFolder.toString() + QStringLiteral("/11.jpg"));
     std::vector<Program> programs
-        = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService},
+        = {{"bare Qt window", QStringLiteral(ZERNITA_BARE_WINDOW), noService, {menuPicture}},
            {"zernita menu", Desktop::gameExecutable(), noService},
            {"  with speech", Desktop::gameExecutable(), service.address()},
            {"  full screen", Desktop::gameExecutable(), noService, {QStringLiteral("--full-screen")}},
@@ -191,7 +201,7 @@ int main(int argc, char* argv[])
         std::printf("  %-16s median %7.1f   worst %7.1f   ratio to bare %.2f\n", program.label, f.median, f.worst,
                     f.median / bm.median);
     }
-    std::printf("  (target for the game: ratio at most 1.30)\n");
+    std::printf("  (target for the game: ratio at most 1.15)\n");
     std::printf("resident memory at idle (MB)\n");
     for (const Program& program : programs) {
         const Figures f = figures(program.mem);

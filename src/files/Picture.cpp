@@ -115,7 +115,10 @@ QString decodePicture(QByteArray bytes, QImage* image)
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Named, the format needs only its own decoder: a reader left to guess
+    // loads every image plugin Qt has (and the SVG library with one), which
+    // the first window would wait for.
+    QImageReader reader(&buffer, isJpeg(bytes) ? QByteArrayLiteral("jpeg") : QByteArray());
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
         return QStringLiteral("файл не является картинкой или испорчен");

@@ -101,8 +101,10 @@ void OneForm::wireKeys()
 void OneForm::onLoad()
 {
     AppPath = assets::appPath();
+    // Read once: the menu is the first window, and every file read delays it.
+    const CursorArt hand = CursorArt::load(assets::path(AppPath, kHandCursor));
     for (int k : kCursorOrder)
-        i2(k)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+        i2(k)->setMouseIcon(hand);
     // In a classroom «Выход» stays where it is, dimmed, so the picture keeps
     // its look, and does nothing.
     if (ScreenMode::current().isClassroom()) {

@@ -337,11 +337,12 @@ void ZernitaForm::putPieceBack()
 void ZernitaForm::onLoad()
 {
     AppPath = assets::appPath();
-    // Read once for each picture, as every picture keeps a cursor of its own.
+    // Every picture keeps a cursor of its own, all from one read of the file.
+    const CursorArt hand = CursorArt::load(assets::path(AppPath, kHandCursor));
     for (int i = 0; i < kPictures; ++i)
-        image(kPic1, i)->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+        image(kPic1, i)->setMouseIcon(hand);
     for (std::size_t k = 0; k < game::ladder(game::Puzzle::Picture).size(); ++k)
-        image(kRazmer1, int(k))->setMouseIcon(CursorArt::load(assets::path(AppPath, kHandCursor)));
+        image(kRazmer1, int(k))->setMouseIcon(hand);
     board_.setPictureDirs(AppPath);
     // A parent may have given their own pictures captions of their own.
     const pictures::Captions own = pictures::readCaptions(pictures::captionsFile(assets::userFolder()));
