@@ -7,6 +7,7 @@
 #include "game/Ladder.h"
 #include "toolkit/settings/Settings.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QSettings>
@@ -55,6 +56,7 @@ private slots:
     void everySizeThroughTheTenPuzzles_data();
     void everySizeThroughTheTenPuzzles();
     void choiceBesideTheFirstPuzzleOnly();
+    void sizeChosenByKeysAlone();
 
 private:
     std::unique_ptr<QTemporaryDir> player_, school_;
@@ -144,6 +146,32 @@ void CommicsSizesTest::choiceBesideTheFirstPuzzleOnly()
     QCOMPARE(game.state().PuzzleCount, std::int16_t(2));
     QCOMPARE(game.state().cup.pieceCount(), 9);
     QCOMPARE(visibleSizes(game), 0);
+}
+
+// Tab leads on from the board's buttons to the sizes, whose row the arrows
+// walk and Space chooses from.
+void CommicsSizesTest::sizeChosenByKeysAlone()
+{
+    TaskGame game;
+    ScriptedAnswers answers;
+    game.task().offerSizes({25, {4, 9, 16, 25}, true});
+    game.open();
+    QVERIFY(QTest::qWaitForWindowExposed(game.task().window()));
+    QApplication::setActiveWindow(game.task().window());
+    game.task().button(kAutoButton)->setFocus();
+    const auto type = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key);
+    };
+    type(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sizeCell(game, 0));
+    type(Qt::Key_Right);
+    type(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), sizeCell(game, 2));
+    type(Qt::Key_Space);
+    QCOMPARE(game.task().chosenPieces(), 16);
+    QCOMPARE(game.state().cup.pieceCount(), 16);
 }
 
 QTEST_MAIN(CommicsSizesTest)
