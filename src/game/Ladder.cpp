@@ -1,5 +1,6 @@
 #include "game/Ladder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace game {
@@ -43,6 +44,22 @@ const LadderStep* stepOf(Puzzle puzzle, int pieces)
         if (step.pieces == pieces)
             return &step;
     return nullptr;
+}
+
+SizeChoice SizeChoice::playable(Puzzle puzzle) const
+{
+    SizeChoice played = *this;
+    if (!stepOf(puzzle, played.pieces))
+        played.pieces = designedStep(puzzle).pieces;
+    std::erase_if(played.offered, [puzzle](int n) { return !stepOf(puzzle, n); });
+    if (played.offered.empty())
+        played.offered = {played.pieces};
+    return played;
+}
+
+bool SizeChoice::offers(int n) const
+{
+    return std::find(offered.begin(), offered.end(), n) != offered.end();
 }
 
 }  // namespace game

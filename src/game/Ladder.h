@@ -44,6 +44,14 @@ struct SizeChoice {
     std::vector<int> offered;
     // Whether the child's choice is remembered: not when a school locked it.
     bool remembered = true;
+
+    // The choice as a puzzle can play it: a size off the puzzle's ladder is
+    // its designed size, sizes off the ladder are not offered, and with none
+    // left the size played is the one offered.
+    SizeChoice playable(Puzzle puzzle) const;
+    bool offers(int n) const;
+    // Whether the child has sizes to choose from.
+    bool isChoice() const { return offered.size() > 1; }
 };
 
 }  // namespace game

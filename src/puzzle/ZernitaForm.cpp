@@ -17,13 +17,13 @@
 #include "toolkit/forms/WindowNames.h"
 #include "toolkit/look/CutPieces.h"
 #include "toolkit/look/Scale.h"
+#include "toolkit/look/SizePicture.h"
 #include "toolkit/settings/Settings.h"
 #include "toolkit/speech/Voice.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -108,46 +108,6 @@ TwipRect sizedCellRect(const game::LadderStep& step, int n)
 TwipRect sizePictureRect(int k)
 {
     return {4335 + 600 * k, 3870, 330, 435};
-}
-
-QString sizeName(const game::LadderStep& step)
-{
-    return QString::fromUtf8(step.name.data(), qsizetype(step.name.size()));
-}
-
-// A size drawn plainly: its grid on an upright board, the size in play on
-// gold with a dark frame, so that a child who cannot read sees which it is.
-QPixmap drawSize(const game::LadderStep& step, QSize pixels, bool present)
-{
-    QPixmap picture(pixels);
-    picture.fill(present ? QColor(255, 204, 51) : QColor(255, 255, 255));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal margin = pixels.width() * 0.15;
-    QRectF board(QPointF(), QSizeF(designedSize().columns, designedSize().rows)
-                                .scaled(QSizeF(pixels) - QSizeF(2 * margin, 2 * margin), Qt::KeepAspectRatio));
-    board.moveCenter(QRectF(QPointF(), QSizeF(pixels)).center());
-    painter.fillRect(board, QColor(110, 170, 240));
-    QPen line(QColor(30, 40, 70));
-    line.setWidthF(std::max(1.0, pixels.width() / 24.0));
-    painter.setPen(line);
-    for (int c = 0; c <= step.columns; ++c) {
-        const qreal x = board.left() + board.width() * c / step.columns;
-        painter.drawLine(QPointF(x, board.top()), QPointF(x, board.bottom()));
-    }
-    for (int r = 0; r <= step.rows; ++r) {
-        const qreal y = board.top() + board.height() * r / step.rows;
-        painter.drawLine(QPointF(board.left(), y), QPointF(board.right(), y));
-    }
-    if (present) {
-        QPen frame(QColor(160, 30, 30));
-        frame.setWidthF(pixels.width() / 8.0);
-        painter.setPen(frame);
-        painter.drawRect(
-            QRectF(QPointF(), QSizeF(pixels))
-                .adjusted(frame.widthF() / 2, frame.widthF() / 2, -frame.widthF() / 2, -frame.widthF() / 2));
-    }
-    return picture;
 }
 
 }  // namespace
@@ -254,7 +214,7 @@ void ZernitaForm::wireKeys()
         rows = {{game::AreaRole::Activate, 4, 2, 0, 0}};
     // The sizes offered make a row of their own after the pictures, counted
     // from kPictures on.
-    if (sizes_.offered.size() > 1)
+    if (sizes_.isChoice())
         rows.push_back({game::AreaRole::Activate, int(sizes_.offered.size()), 1, kPictures, 0});
     const auto sizeAt
         = [this](int n) { return game::stepOf(game::Puzzle::Picture, sizes_.offered[std::size_t(n - kPictures)]); };
@@ -414,17 +374,12 @@ void ZernitaForm::LoadZernitaPicture(std::int16_t& nomer)
 
 void ZernitaForm::offerSizes(const game::SizeChoice& sizes)
 {
-    sizes_ = sizes;
-    if (!game::stepOf(game::Puzzle::Picture, sizes_.pieces))
-        sizes_.pieces = designedSize().pieces;
-    std::erase_if(sizes_.offered, [](int pieces) { return !game::stepOf(game::Puzzle::Picture, pieces); });
-    if (sizes_.offered.empty())
-        sizes_.offered = {sizes_.pieces};
+    sizes_ = sizes.playable(game::Puzzle::Picture);
 }
 
 void ZernitaForm::chooseSize(int pieces)
 {
-    if (std::find(sizes_.offered.begin(), sizes_.offered.end(), pieces) == sizes_.offered.end())
+    if (!sizes_.offers(pieces))
         return;
     const bool changed = pieces != sizes_.pieces;
     sizes_.pieces = pieces;
@@ -441,19 +396,17 @@ void ZernitaForm::chooseSize(int pieces)
 void ZernitaForm::showSizes()
 {
     const auto steps = game::ladder(game::Puzzle::Picture);
-    const bool choice = sizes_.offered.size() > 1;
+    const bool choice = sizes_.isChoice();
     for (std::size_t k = 0; k < steps.size(); ++k) {
         ImageCell* size = image(kRazmer1, int(k));
-        const bool offered
-            = std::find(sizes_.offered.begin(), sizes_.offered.end(), steps[k].pieces) != sizes_.offered.end();
+        const bool offered = sizes_.offers(steps[k].pieces);
         size->setVisible(choice && offered);
         if (!choice || !offered)
             continue;
         // The cell's inside at the design's size, within its border.
         const QSize pixels = sizePictureRect(int(k)).pixels().size() - QSize(2, 2);
         const bool present = steps[k].pieces == sizes_.pieces;
-        size->setPicture(
-            Artwork::withTwice(drawSize(steps[k], pixels, present), drawSize(steps[k], pixels * 2, present)));
+        size->setPicture(sizePicture(steps[k], QSizeF(designedSize().columns, designedSize().rows), pixels, present));
     }
 }
 

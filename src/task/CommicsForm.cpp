@@ -15,13 +15,13 @@
 #include "toolkit/forms/WindowNames.h"
 #include "toolkit/look/CutPieces.h"
 #include "toolkit/look/Scale.h"
+#include "toolkit/look/SizePicture.h"
 #include "toolkit/settings/Settings.h"
 #include "toolkit/sound/MediaControl.h"
 #include "toolkit/speech/Voice.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -64,43 +64,6 @@ void startTextDrag(const TextBox* box, DataObject& data, DropEffect& allowed)
     data.clear();
     if (!box->text().isEmpty())
         data.setText(box->text());
-}
-
-QString sizeName(const game::LadderStep& step)
-{
-    return QString::fromUtf8(step.name.data(), qsizetype(step.name.size()));
-}
-
-// A size drawn plainly: its grid on the square board, the size in play on
-// gold with a dark frame.
-QPixmap drawSize(const game::LadderStep& step, QSize pixels, bool present)
-{
-    QPixmap picture(pixels);
-    picture.fill(present ? QColor(255, 204, 51) : QColor(255, 255, 255));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal margin = pixels.width() * 0.15;
-    const QRectF board = QRectF(QPointF(), QSizeF(pixels)).adjusted(margin, margin, -margin, -margin);
-    painter.fillRect(board, QColor(110, 170, 240));
-    QPen line(QColor(30, 40, 70));
-    line.setWidthF(std::max(1.0, pixels.width() / 24.0));
-    painter.setPen(line);
-    for (int c = 0; c <= step.columns; ++c) {
-        const qreal x = board.left() + board.width() * c / step.columns;
-        painter.drawLine(QPointF(x, board.top()), QPointF(x, board.bottom()));
-    }
-    for (int r = 0; r <= step.rows; ++r) {
-        const qreal y = board.top() + board.height() * r / step.rows;
-        painter.drawLine(QPointF(board.left(), y), QPointF(board.right(), y));
-    }
-    if (present) {
-        QPen frame(QColor(160, 30, 30));
-        frame.setWidthF(pixels.width() / 10.0);
-        painter.setPen(frame);
-        const qreal half = frame.widthF() / 2;
-        painter.drawRect(QRectF(QPointF(), QSizeF(pixels)).adjusted(half, half, -half, -half));
-    }
-    return picture;
 }
 
 const game::LadderStep& designedSize()
@@ -184,7 +147,7 @@ void CommicsForm::wireSizes()
         if (Voice* voice = Voice::current())
             voice->speakOnRest(size, [step = steps[k]] { return sizeName(step); });
     }
-    if (sizes_.offered.size() < 2)
+    if (!sizes_.isChoice())
         return;
     const auto sizeAt = [this](int n) { return game::stepOf(game::Puzzle::Story, sizes_.offered[std::size_t(n)]); };
     const auto cellOf = [this, sizeAt](int n) -> Cell* {
@@ -209,17 +172,12 @@ void CommicsForm::wireSizes()
 
 void CommicsForm::offerSizes(const game::SizeChoice& sizes)
 {
-    sizes_ = sizes;
-    if (!game::stepOf(game::Puzzle::Story, sizes_.pieces))
-        sizes_.pieces = designedSize().pieces;
-    std::erase_if(sizes_.offered, [](int pieces) { return !game::stepOf(game::Puzzle::Story, pieces); });
-    if (sizes_.offered.empty())
-        sizes_.offered = {sizes_.pieces};
+    sizes_ = sizes.playable(game::Puzzle::Story);
 }
 
 void CommicsForm::chooseSize(int pieces)
 {
-    if (std::find(sizes_.offered.begin(), sizes_.offered.end(), pieces) == sizes_.offered.end())
+    if (!sizes_.offers(pieces))
         return;
     if (pieces != sizes_.pieces && sizes_.remembered)
         settings::setNumber(settings::kStoryPieces, pieces);
@@ -241,18 +199,16 @@ void CommicsForm::chooseSize(int pieces)
 void CommicsForm::showSizes()
 {
     const auto steps = game::ladder(game::Puzzle::Story);
-    const bool choice = sizes_.offered.size() > 1 && state().PuzzleCount == 1;
+    const bool choice = sizes_.isChoice() && state().PuzzleCount == 1;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         ImageCell* size = image(kRazmer1, int(k));
-        const bool offered
-            = std::find(sizes_.offered.begin(), sizes_.offered.end(), steps[k].pieces) != sizes_.offered.end();
+        const bool offered = sizes_.offers(steps[k].pieces);
         size->setVisible(choice && offered);
         if (!choice || !offered)
             continue;
         const QSize pixels(38, 38);  // the cell's 40 pixels within its border
         const bool present = steps[k].pieces == sizes_.pieces;
-        size->setPicture(
-            Artwork::withTwice(drawSize(steps[k], pixels, present), drawSize(steps[k], pixels * 2, present)));
+        size->setPicture(sizePicture(steps[k], QSizeF(designedSize().columns, designedSize().rows), pixels, present));
     }
 }
 

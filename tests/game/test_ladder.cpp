@@ -90,6 +90,8 @@ private slots:
     void ladders();
     void stepsOffTheLadder_data();
     void stepsOffTheLadder();
+    void playableChoice_data();
+    void playableChoice();
     void dealAtEveryStep_data() { addStepRows(); }
     void dealAtEveryStep();
     void completeDealIsDealtAgain_data() { addStepRows(); }
@@ -159,6 +161,42 @@ void LadderTest::stepsOffTheLadder()
     QFETCH(Puzzle, puzzle);
     QFETCH(int, pieces);
     QCOMPARE(game::stepOf(puzzle, pieces), nullptr);
+}
+
+// What a parent's settings or a school's offer comes to before a puzzle
+// plays it: sizes off the puzzle's ladder are dropped, never played.
+void LadderTest::playableChoice_data()
+{
+    QTest::addColumn<Puzzle>("puzzle");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<QList<int>>("offered");
+    QTest::addColumn<int>("played");
+    QTest::addColumn<QList<int>>("playedOffered");
+    QTest::newRow("as set") << Puzzle::Picture << 6 << QList<int>{4, 6, 35} << 6 << QList<int>{4, 6, 35};
+    QTest::newRow("size off the ladder: the designed one")
+        << Puzzle::Picture << 9 << QList<int>{4, 35} << 35 << QList<int>{4, 35};
+    QTest::newRow("offers off the ladder dropped")
+        << Puzzle::Story << 16 << QList<int>{6, 16, 35, 25} << 16 << QList<int>{16, 25};
+    QTest::newRow("nothing offered: the size played") << Puzzle::Story << 9 << QList<int>{} << 9 << QList<int>{9};
+    QTest::newRow("nothing on the ladder at all") << Puzzle::Picture << 0 << QList<int>{9, 25} << 35 << QList<int>{35};
+}
+
+void LadderTest::playableChoice()
+{
+    QFETCH(Puzzle, puzzle);
+    QFETCH(int, pieces);
+    QFETCH(QList<int>, offered);
+    QFETCH(int, played);
+    QFETCH(QList<int>, playedOffered);
+
+    const game::SizeChoice choice{pieces, {offered.begin(), offered.end()}, true};
+    const game::SizeChoice playable = choice.playable(puzzle);
+    QCOMPARE(playable.pieces, played);
+    QCOMPARE(QList<int>(playable.offered.begin(), playable.offered.end()), playedOffered);
+    QCOMPARE(playable.isChoice(), playedOffered.size() > 1);
+    for (int n : playedOffered)
+        QVERIFY(playable.offers(n));
+    QVERIFY(!playable.offers(pieces == played ? 0 : pieces));
 }
 
 // A deal from any luck holds every piece once, the spare cells empty.
