@@ -46,7 +46,11 @@ configure() {
     shift 2
     local options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
     command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # -O1 and line tables only, as the sanitizers' own guides advise: the
+    # reports keep their files and lines, and the instrumented build takes
+    # half the time it takes with full optimisation and debug information.
     options+=("$@"
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
         "-DCMAKE_CXX_FLAGS=$sanitizers${compile:+ $compile} -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
         "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
         "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
